@@ -1,0 +1,175 @@
+#include "model/strings.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace kav {
+namespace {
+
+inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Reads up to `count` comma-separated numbers of text into out; missing pieces stay 0.
+template <size_t N>
+void ReadPieces(std::string_view text, double (&out)[N]) {
+  size_t start = 0;
+  for (size_t i = 0; i < N; ++i) {
+    if (start > text.size()) {
+      out[i] = 0;
+      continue;
+    }
+    size_t comma = text.find(',', start);
+    size_t end = comma == std::string_view::npos ? text.size() : comma;
+    out[i] = ReadNumber(text.substr(start, end - start));
+    start = comma == std::string_view::npos ? text.size() + 1 : comma + 1;
+  }
+}
+
+std::string_view Inner(std::string_view text) {
+  if (text.size() < 2) throw FormatError{"value \"" + std::string(text) + "\" is too short"};
+  return text.substr(1, text.size() - 2);
+}
+
+}  // namespace
+
+double ReadNumber(std::string_view s) {
+  const size_t n = s.size();
+  size_t i = 0;
+  bool plus = false;
+  if (i < n && (s[i] == '+' || s[i] == '-')) {
+    plus = s[i] == '+';
+    ++i;
+  }
+  size_t digitsStart = i;
+  while (i < n && IsDigit(s[i])) ++i;
+  size_t intDigits = i - digitsStart;
+  if (i < n && s[i] == '.') {
+    size_t j = i + 1;
+    while (j < n && IsDigit(s[j])) ++j;
+    if (j > i + 1) i = j;
+    else if (intDigits == 0) return 0;
+  } else if (intDigits == 0) {
+    return 0;
+  }
+  bool dExponent = false;
+  bool negativeExponent = false;
+  if (i < n && (s[i] == 'e' || s[i] == 'E' || s[i] == 'd' || s[i] == 'D')) {
+    size_t j = i + 1;
+    bool neg = false;
+    if (j < n && (s[j] == '+' || s[j] == '-')) neg = s[j++] == '-';
+    size_t expStart = j;
+    while (j < n && IsDigit(s[j])) ++j;
+    if (j > expStart) {
+      dExponent = s[i] == 'd' || s[i] == 'D';
+      negativeExponent = neg;
+      i = j;
+    }
+  }
+
+  const char* first = s.data() + (plus ? 1 : 0);
+  const char* last = s.data() + i;
+  double value = 0;
+  std::from_chars_result r;
+  if (dExponent) {
+    std::string copy(first, last);
+    for (char& c : copy)
+      if (c == 'd' || c == 'D') c = 'e';
+    r = std::from_chars(copy.data(), copy.data() + copy.size(), value);
+  } else {
+    r = std::from_chars(first, last, value);
+  }
+  if (r.ec == std::errc::result_out_of_range) {
+    bool negative = s[0] == '-';
+    value = negativeExponent ? 0.0 : std::numeric_limits<double>::infinity();
+    if (negative) value = -value;
+  }
+  return value;
+}
+
+void StripBlanksInto(std::string_view text, std::string& out) {
+  out.clear();
+  bool quoted = false;
+  for (char c : text) {
+    if (c == '"') quoted = !quoted;
+    else if (!quoted && (c == ' ' || c == '\t')) continue;
+    out.push_back(c);
+  }
+}
+
+std::string StripBlanks(std::string_view text) {
+  std::string out;
+  StripBlanksInto(text, out);
+  return out;
+}
+
+std::string Unquote(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text)
+    if (c != '"') out.push_back(c);
+  return out;
+}
+
+Vec3 ParseVector(std::string_view text) {
+  double p[3];
+  ReadPieces(Inner(text), p);
+  return Vec3{static_cast<float>(p[0]), static_cast<float>(p[2]), -static_cast<float>(p[1])};
+}
+
+TexCoord ParseTexCoord(std::string_view text) {
+  double p[2];
+  ReadPieces(Inner(text), p);
+  return TexCoord{static_cast<float>(p[0]), static_cast<float>(p[1])};
+}
+
+std::string FolderOf(std::string_view path) {
+  size_t cut = path.find_last_of("\\/");
+  return cut == std::string_view::npos ? std::string() : std::string(path.substr(0, cut + 1));
+}
+
+std::string FileTitle(std::string_view path) {
+  size_t cut = path.find_last_of("\\/");
+  return std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));
+}
+
+std::string ExtensionOf(std::string_view path) {
+  size_t dot = path.rfind('.');
+  return std::string(dot == std::string_view::npos ? path : path.substr(dot + 1));
+}
+
+std::string TrimAtNull(std::string_view text) {
+  size_t nul = text.find('\0');
+  return std::string(nul == std::string_view::npos ? text : text.substr(0, nul));
+}
+
+void AppendNumber(std::string& out, float value) {
+  if (value == 0.0f) {  // also -0
+    out.push_back('0');
+    return;
+  }
+  char buf[48];
+  auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 7);
+  for (char* p = buf; p != r.ptr; ++p)
+    if (*p == 'e') *p = 'E';
+  out.append(buf, r.ptr);
+}
+
+std::string NumberText(float value) {
+  std::string out;
+  AppendNumber(out, value);
+  return out;
+}
+
+std::string LowerAscii(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+bool ContainsIgnoringCase(std::string_view text, std::string_view lowerNeedle) {
+  return LowerAscii(text).find(lowerNeedle) != std::string::npos;
+}
+
+}  // namespace kav

@@ -1,0 +1,17 @@
+#pragma once
+#include <string>
+
+#include "model/model.h"
+#include "platform/ui.h"
+
+namespace kav {
+
+// The whole model in the model text format, lines ended by CR LF. Throws FormatError when a
+// list is longer than the format's 32767 entries, rather than dropping entries.
+std::string VhmText(const Model& model);
+
+// Writes the model to path. On failure shows "Runtime error in WriteVHM" with the description
+// and returns false; what was written before the failure stays in the file.
+bool WriteVHM(const Model& model, const std::string& path, Ui& ui);
+
+}  // namespace kav

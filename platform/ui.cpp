@@ -1,0 +1,13 @@
+#include "platform/ui.h"
+
+namespace kav {
+
+void ReportRuntimeError(Ui& ui, std::string_view routine, std::string_view description) {
+  std::string text = "Runtime error in ";
+  text += routine;
+  text += '\n';
+  text += description;
+  ui.MessageBox(text, MsgIcon::Critical, MsgButtons::Ok);
+}
+
+}  // namespace kav
