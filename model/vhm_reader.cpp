@@ -1,6 +1,10 @@
 #include "model/vhm_reader.h"
 
+#include <array>
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -52,9 +56,237 @@ T& AppendChecked(List1<T>& list, const char* what) {
   return list.Append();
 }
 
+// ---- The fast way through the lines that make up nearly all of a large file ----
+//
+// The mesh body lines " v = (x,y,z),j", " t = (u,v)", " n = (x,y,z)" and
+// " f = (a,b,c),(d,e,f),(g,h,i),m", in the shape the writer gives them, are read straight from
+// the file's bytes: no blank removal, no splitting, each number read once. A line qualifies
+// only when the general reading below would give exactly the same records: blanks only before
+// the key and around "=", no quote, brace or tab, numbers in the plain forms that the number
+// reader takes whole, indices and joint numbers whole and within 16 bits, room left in the
+// lists. Every other line, and every line that would fail, goes the general way.
+
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+constexpr auto kPowersOfTen = [] {
+  std::array<uint64_t, 20> p{};
+  p[0] = 1;
+  for (size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
+  return p;
+}();
+
+inline bool IsDigitChar(char c) { return static_cast<unsigned char>(c - '0') < 10; }
+
+struct Scan {
+  const char* p;
+  const char* end;
+
+  bool Eat(char c) {
+    if (p < end && *p == c) {
+      ++p;
+      return true;
+    }
+    return false;
+  }
+  void Blanks() {
+    while (p < end && *p == ' ') ++p;
+  }
+  bool AtLineEnd() const { return p == end || *p == '\r' || *p == '\n'; }
+
+  // The digits at p, as many as there are up to `most` (at most 19), added to value; their
+  // count. Eight bytes at a time where eight can be read: a digit is a byte whose value less
+  // '0' is below 10, and the first byte that is not ends the run.
+  int Digits(uint64_t& value, int most) {
+    int count = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+      while (end - p >= 8 && count + 8 <= most) {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        const uint64_t x = word - 0x3030303030303030u;
+        // Marks above the first non-digit may be false (borrows and carries), the first is true.
+        const uint64_t other = (x | (x + 0x7676767676767676u)) & 0x8080808080808080u;
+        const int k = other ? std::countr_zero(other) / 8 : 8;
+        if (k == 0) return count;
+        // The k digits become the last ones of eight, then three multiplications combine them.
+        uint64_t d = k == 8 ? x : x << (8 * (8 - k));
+        d = d * 10 + (d >> 8);
+        d = ((d & 0x000000FF000000FFu) * 0x000F424000000064u +
+             ((d >> 16) & 0x000000FF000000FFu) * 0x0000271000000001u) >>
+            32;
+        value = value * kPowersOfTen[k] + d;
+        p += k;
+        count += k;
+        if (k < 8) return count;
+      }
+    }
+    while (p < end && IsDigitChar(*p) && count < most) {
+      value = value * 10 + static_cast<uint64_t>(*p++ - '0');
+      ++count;
+    }
+    return count;
+  }
+
+  // [-]digits[.digits][(E|e|D|d)[+|-]digits], with a digit before or after the period: the
+  // value the number reader (ReadNumber) gives for exactly these characters. A mantissa of at
+  // most 2^53 and a power of ten of at most 22 each way are exact doubles, so one multiplication
+  // or division rounds once, correctly, as std::from_chars does; other numbers are handed to
+  // the number reader itself.
+  bool Number(double& out) {
+    const char* start = p;
+    const bool negative = Eat('-');
+    uint64_t mantissa = 0;
+    int scale = 0;
+    int digits = Digits(mantissa, 19);
+    bool exact = !(p < end && IsDigitChar(*p));  // more than 19 digits are not held
+    while (p < end && IsDigitChar(*p)) ++p;
+    if (p < end && *p == '.') {
+      ++p;
+      const char* fraction = p;
+      const int held = exact ? Digits(mantissa, 19 - digits) : 0;
+      scale = -held;
+      digits += held;
+      if (p < end && IsDigitChar(*p)) exact = false;
+      while (p < end && IsDigitChar(*p)) ++p;
+      if (p == fraction) return false;  // "1." leaves the period unread
+      digits += static_cast<int>(p - fraction) - held;
+    }
+    if (digits == 0) return false;
+    if (p < end && (*p == 'E' || *p == 'e' || *p == 'D' || *p == 'd')) {
+      const char* e = p + 1;
+      bool negativeExponent = false;
+      if (e < end && (*e == '+' || *e == '-')) negativeExponent = *e++ == '-';
+      if (e == end || !IsDigitChar(*e)) return false;  // "1E" leaves the E unread
+      int exponent = 0;
+      while (e < end && IsDigitChar(*e)) {
+        if (exponent < 100000) exponent = exponent * 10 + (*e - '0');
+        ++e;
+      }
+      p = e;
+      scale += negativeExponent ? -exponent : exponent;
+    }
+    if (exact && mantissa <= (uint64_t{1} << 53) && scale >= -22 && scale <= 22) {
+      double value = static_cast<double>(mantissa);
+      value = scale >= 0 ? value * kExactPowersOfTen[scale] : value / kExactPowersOfTen[-scale];
+      out = negative ? -value : value;
+    } else {
+      out = ReadNumber(std::string_view(start, static_cast<size_t>(p - start)));
+    }
+    return true;
+  }
+
+  // [-]digits, at most five, within -32768 to 32767: what ReadIndex gives for them.
+  bool Index(int16_t& out) {
+    const bool negative = Eat('-');
+    uint64_t value = 0;
+    const int count = Digits(value, 6);
+    if (count == 0 || count > 5) return false;
+    const int64_t signedValue =
+        negative ? -static_cast<int64_t>(value) : static_cast<int64_t>(value);
+    if (signedValue < -32768 || signedValue > 32767) return false;
+    out = static_cast<int16_t>(signedValue);
+    return true;
+  }
+
+  bool Triple(double (&v)[3]) {
+    return Eat('(') && Number(v[0]) && Eat(',') && Number(v[1]) && Eat(',') && Number(v[2]) &&
+           Eat(')');
+  }
+  bool IndexTriple(int16_t* v) {
+    return Eat('(') && Index(v[0]) && Eat(',') && Index(v[1]) && Eat(',') && Index(v[2]) &&
+           Eat(')');
+  }
+};
+
+// The first CR or LF at or after pos (or the end), eight bytes at a time.
+size_t LineEnd(std::string_view text, size_t pos) {
+  const char* p = text.data() + pos;
+  const char* const end = text.data() + text.size();
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+    // Marks the bytes that are zero; marks above a zero byte may be false, the lowest is true,
+    // and the lowest byte of a little-endian word comes first in memory.
+    auto zeros = [](uint64_t x) { return (x - kOnes) & ~x & kHighs; };
+    while (end - p >= 8) {
+      uint64_t word;
+      std::memcpy(&word, p, 8);
+      const uint64_t hits = zeros(word ^ (kOnes * '\r')) | zeros(word ^ (kOnes * '\n'));
+      if (hits) return static_cast<size_t>(p - text.data()) + std::countr_zero(hits) / 8;
+      p += 8;
+    }
+  }
+  while (p < end && *p != '\r' && *p != '\n') ++p;
+  return static_cast<size_t>(p - text.data());
+}
+
 class Reader {
  public:
   explicit Reader(Model& model) : model_(model) {}
+
+  // Reads the line at pos the fast way when it qualifies (see above) and returns true with
+  // lineEnd at its end; returns false, having changed nothing, otherwise.
+  bool FastLine(std::string_view text, size_t pos, size_t& lineEnd) {
+    if (!inBlock_ || section_ != Section::Mesh) return false;
+    Scan s{text.data() + pos, text.data() + text.size()};
+    s.Blanks();
+    if (s.p == s.end) return false;
+    const char key = static_cast<char>(*s.p++ | 0x20);  // ASCII letters to lower case
+    s.Blanks();
+    if (!s.Eat('=')) return false;
+    s.Blanks();
+    Mesh& mesh = model_.Meshes.Last();
+    switch (key) {
+      case 'v': {
+        double v[3];
+        int16_t joint = 0;
+        if (!s.Triple(v) || (s.Eat(',') && !s.Index(joint)) || !s.AtLineEnd() ||
+            mesh.VertexCount() >= MaxListEntries)
+          return false;
+        mesh.Vertices.Append(
+            Vec3{static_cast<float>(v[0]), static_cast<float>(v[2]), -static_cast<float>(v[1])});
+        if (mesh.IsSkin) {
+          mesh.VertexBones.Append(0);
+          mesh.VertexJoints.Append(joint);
+        }
+        break;
+      }
+      case 't': {
+        double t[2];
+        if (!s.Eat('(') || !s.Number(t[0]) || !s.Eat(',') || !s.Number(t[1]) || !s.Eat(')') ||
+            !s.AtLineEnd() || mesh.TexCoordCount() >= MaxListEntries)
+          return false;
+        mesh.TexCoords.Append(TexCoord{static_cast<float>(t[0]), static_cast<float>(t[1])});
+        break;
+      }
+      case 'n': {
+        double n[3];
+        if (!s.Triple(n) || !s.AtLineEnd() || mesh.NormalCount() >= MaxListEntries) return false;
+        mesh.Normals.Append(
+            Vec3{static_cast<float>(n[0]), static_cast<float>(n[2]), -static_cast<float>(n[1])});
+        break;
+      }
+      case 'f': {
+        int16_t piece[10];
+        if (!s.IndexTriple(piece) || !s.Eat(',') || !s.IndexTriple(piece + 3) || !s.Eat(',') ||
+            !s.IndexTriple(piece + 6) || !s.Eat(',') || !s.Index(piece[9]) || !s.AtLineEnd() ||
+            mesh.FaceCount() >= MaxListEntries)
+          return false;
+        Face& f = mesh.Faces.Append();
+        for (int c = 0; c < 3; ++c) {
+          f.VertexIndex[c] = piece[c];
+          f.TexCoordIndex[c] = piece[3 + c];
+          f.NormalIndex[c] = piece[6 + c];
+        }
+        if (piece[9] <= mesh.MaterialRefCount()) f.MaterialRefIndex = piece[9];
+        break;
+      }
+      default:
+        return false;
+    }
+    lineEnd = static_cast<size_t>(s.p - text.data());
+    return true;
+  }
 
   void Line(std::string_view line) {
     if (line.empty()) return;
@@ -248,38 +480,94 @@ struct JointTable {
   int16_t Find(int16_t joint) const { return last[static_cast<size_t>(joint + 32768)]; }
 };
 
+// Moves the progress display after every line as Part 1.3 says, but hands the reporter only
+// the positions at which its percentage text changes: at every other line it would work out
+// the same text again and show nothing new. The reporter sees the same positions at the same
+// lines where its display changes, and the same last position, as with a call after every line.
+class ProgressPacer {
+ public:
+  ProgressPacer(Reporter* report, size_t textSize)
+      : report_(report), limit_(static_cast<int32_t>(textSize & ~size_t{127})) {}
+
+  void Line(size_t pos) {
+    if (!report_) return;
+    const int32_t done = static_cast<int32_t>(pos & ~size_t{127});
+    last_ = done;
+    if (done == handed_ || done < next_) return;
+    report_->SetProgress(done);
+    handed_ = done;
+    next_ = NextChange(done);
+  }
+
+  void End() {
+    if (report_ && last_ != handed_) report_->SetProgress(last_);
+  }
+
+ private:
+  std::string Text(int32_t position) const {
+    return Reporter::PercentText(position, report_->ProgressMaximum());
+  }
+
+  // The first multiple of 128 after `from`, up to the end of the text, whose percentage text
+  // differs from that of `from`; past the end when there is none. The percentage grows with
+  // the position, so a search between a known same and a known different position finds it;
+  // a first guess one percent further on usually settles it in two looks.
+  int32_t NextChange(int32_t from) const {
+    const std::string now = Text(from);
+    if (from >= limit_ || Text(limit_) == now) return INT32_MAX;
+    int32_t same = from, differs = limit_;
+    int percent = 0;
+    std::from_chars(now.data(), now.data() + now.size(), percent);
+    const double guess = (percent + 0.5) / 100.0 * report_->ProgressMaximum();
+    if (guess > from && guess < limit_) {
+      const int32_t at = (static_cast<int32_t>(guess) + 127) & ~127;
+      if (at > same && at < differs) (Text(at) == now ? same : differs) = at;
+      if (differs - 128 > same) {
+        if (Text(differs - 128) == now) same = differs - 128;
+        else differs -= 128;
+      }
+    }
+    while (differs - same > 128) {
+      const int32_t mid = same + (differs - same) / 256 * 128;
+      (Text(mid) == now ? same : differs) = mid;
+    }
+    return differs;
+  }
+
+  Reporter* report_;
+  int32_t limit_;
+  int32_t handed_ = -1;  // the last position the reporter was given
+  int32_t next_ = 0;     // no position before this one changes what it shows
+  int32_t last_ = -1;
+};
+
 }  // namespace
 
 void ReadVhmText(Model& model, std::string_view text, Reporter* progress) {
   Reader reader(model);
+  ProgressPacer pacer(progress, text.size());
   size_t pos = 0;
   int32_t lineNumber = 0;
-  int32_t shown = -1;
   while (pos < text.size()) {
-    size_t end = pos;
-    while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
-    std::string_view line = text.substr(pos, end - pos);
-    size_t next = end;
-    if (next < text.size()) {
-      if (text[next] == '\r' && next + 1 < text.size() && text[next + 1] == '\n') next += 2;
-      else next += 1;
-    }
     ++lineNumber;
+    size_t end = 0;
     try {
-      reader.Line(line);
+      if (!reader.FastLine(text, pos, end)) {
+        end = LineEnd(text, pos);
+        reader.Line(text.substr(pos, end - pos));
+      }
     } catch (FormatError& e) {
       e.Description = "Line " + std::to_string(lineNumber) + ": " + e.Description;
       throw;
     }
-    pos = next;
-    if (progress) {
-      int32_t done = static_cast<int32_t>(pos & ~static_cast<size_t>(127));
-      if (done != shown) {
-        shown = done;
-        progress->SetProgress(done);
-      }
+    pos = end;
+    if (pos < text.size()) {
+      if (text[pos] == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n') pos += 2;
+      else pos += 1;
     }
+    pacer.Line(pos);
   }
+  pacer.End();
 }
 
 void ResolveModel(Model& model, Reporter* report) {
