@@ -143,12 +143,94 @@ std::string TrimAtNull(std::string_view text) {
   return std::string(nul == std::string_view::npos ? text : text.substr(0, nul));
 }
 
+namespace {
+
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The number text of a nonzero finite float the quick way, or nullptr where the quick way
+// cannot be sure of the last digit (std::to_chars decides those).
+//
+// The value times a power of ten that brings it to seven digits before the point is one
+// multiplication or division of two exact doubles, rounded once; it lies within 2^-30 of the
+// true product, so its nearest whole number is the correctly rounded seven-digit mantissa
+// unless the product lies that close to a half, and then we let std::to_chars decide. The
+// layout is that of printf's %.7G: plain notation for decimal exponents -4 to 6, else the
+// exponent form, trailing zeros of the fraction dropped.
+char* QuickNumberText(char* p, float value) {
+  const double a = std::fabs(static_cast<double>(value));
+  // A first guess of the decimal exponent from the binary one (a float is a normal double):
+  // floor(e2 * log10(2)), one too low at times, which the loop below puts right.
+  uint64_t bits;
+  std::memcpy(&bits, &a, sizeof bits);
+  const int binaryExponent = static_cast<int>((bits >> 52) & 0x7ff) - 1023;
+  int exponent = (binaryExponent * 78913) >> 18;
+  uint32_t mantissa = 0;
+  for (int tries = 0;; ++tries) {
+    const int scale = 6 - exponent;
+    if (tries == 3 || scale > 22 || scale < -22) return nullptr;
+    const double scaled = scale >= 0 ? a * kExactPowersOfTen[scale] : a / kExactPowersOfTen[-scale];
+    const auto whole = static_cast<uint64_t>(scaled);
+    const double fraction = scaled - static_cast<double>(whole);
+    if (std::fabs(fraction - 0.5) < 0x1p-25) return nullptr;
+    const uint64_t rounded = whole + (fraction > 0.5 ? 1 : 0);
+    if (rounded < 1000000) --exponent;
+    else if (rounded >= 10000000) ++exponent;
+    else {
+      mantissa = static_cast<uint32_t>(rounded);
+      break;
+    }
+  }
+  char digits[7];
+  for (int i = 6; i >= 0; --i, mantissa /= 10) digits[i] = static_cast<char>('0' + mantissa % 10);
+  int significant = 7;
+  while (significant > 1 && digits[significant - 1] == '0') --significant;
+
+  if (value < 0) *p++ = '-';
+  if (exponent >= -4 && exponent <= 6) {
+    if (exponent >= 0) {
+      for (int i = 0; i <= exponent; ++i) *p++ = digits[i];
+      if (significant > exponent + 1) {
+        *p++ = '.';
+        for (int i = exponent + 1; i < significant; ++i) *p++ = digits[i];
+      }
+    } else {
+      *p++ = '0';
+      *p++ = '.';
+      for (int i = 1; i < -exponent; ++i) *p++ = '0';
+      for (int i = 0; i < significant; ++i) *p++ = digits[i];
+    }
+    return p;
+  }
+  *p++ = digits[0];
+  if (significant > 1) {
+    *p++ = '.';
+    for (int i = 1; i < significant; ++i) *p++ = digits[i];
+  }
+  *p++ = 'E';
+  *p++ = exponent < 0 ? '-' : '+';
+  const int e = exponent < 0 ? -exponent : exponent;
+  if (e >= 100) *p++ = static_cast<char>('0' + e / 100);
+  *p++ = static_cast<char>('0' + e / 10 % 10);
+  *p++ = static_cast<char>('0' + e % 10);
+  return p;
+}
+
+}  // namespace
+
 void AppendNumber(std::string& out, float value) {
   if (value == 0.0f) {  // also -0
     out.push_back('0');
     return;
   }
   char buf[48];
+  if (std::isfinite(value)) {
+    if (char* end = QuickNumberText(buf, value)) {
+      out.append(buf, end);
+      return;
+    }
+  }
   auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 7);
   for (char* p = buf; p != r.ptr; ++p)
     if (*p == 'e') *p = 'E';
