@@ -202,6 +202,22 @@ TEST(SampleFastReading, OddShapesOfMeshLinesReadAsTheGeneralWay) {
     ExpectSameBothWays({line});
 }
 
+TEST(SampleFastReading, RandomMeshLinesReadAsTheGeneralWay) {
+  // Lines made of the characters of mesh lines in any order: the fast way must turn down what
+  // it cannot read exactly, and read the rest as the general way does.
+  const std::string alphabet = "vtnfVF =(),.-+0123456789EeDd";
+  uint32_t x = 7;
+  for (int i = 0; i < 20000; ++i) {
+    std::string line = i % 2 ? " v = (" : " f = (";
+    const int length = 1 + static_cast<int>(x % 40);
+    for (int c = 0; c < length; ++c) {
+      x = x * 1103515245u + 12345u;
+      line.push_back(alphabet[(x >> 16) % alphabet.size()]);
+    }
+    ExpectSameBothWays({line});
+  }
+}
+
 TEST(SampleFastReading, EveryLineEndAndAFileWithoutALastLineEnd) {
   for (const char* end : {"\r\n", "\n", "\r"})
     ExpectSameBothWays(
