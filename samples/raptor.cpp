@@ -18,30 +18,14 @@ namespace {
 // left side has x < 0.
 constexpr double kGrid = 10000;  // committed files keep positions to a tenth of a millimetre
 
+// clang-format off
 enum BoneId : int16_t {
-  Pelvis = 1,
-  Spine,
-  Chest,
-  Neck,
-  Head,
-  Jaw,
-  LThigh,
-  LShin,
-  LFoot,
-  LToes,
-  RThigh,
-  RShin,
-  RFoot,
-  RToes,
-  LArm,
-  LHand,
-  RArm,
-  RHand,
-  Tail1,
-  Tail2,
-  Tail3,
-  Tail4,
+  Pelvis = 1, Spine, Chest, Neck, Head, Jaw,
+  LThigh, LShin, LFoot, LToes, RThigh, RShin, RFoot, RToes,
+  LArm, LHand, RArm, RHand,
+  Tail1, Tail2, Tail3, Tail4,
 };
+// clang-format on
 
 struct BoneDef {
   const char* Name;
@@ -81,30 +65,24 @@ const std::array<BoneDef, kSkinBones> kBones = {{
 // at the same places a shadow bone would be taken for a skin bone's partner.
 constexpr double kShadowLift = 0.02;
 
-int16_t LeftOf(int16_t bone) {
-  switch (bone) {
-    case RThigh:
-      return LThigh;
-    case RShin:
-      return LShin;
-    case RFoot:
-      return LFoot;
-    case RToes:
-      return LToes;
-    case RArm:
-      return LArm;
-    case RHand:
-      return LHand;
-    default:
-      return 0;
+// The left bones and their right partners; every other bone is its own partner.
+constexpr std::pair<int16_t, int16_t> kSides[] = {{LThigh, RThigh}, {LShin, RShin}, {LFoot, RFoot},
+                                                  {LToes, RToes},   {LArm, RArm},   {LHand, RHand}};
+
+int16_t SkinPartner(int16_t bone) {
+  for (auto [left, right] : kSides) {
+    if (bone == left) return right;
+    if (bone == right) return left;
   }
+  return bone;
 }
 
 P3 BonePosition(int16_t bone) {
-  if (int16_t left = LeftOf(bone)) {
-    P3 p = kBones[left - 1].Position;
-    return {-p.x, p.y, p.z};
-  }
+  for (auto [left, right] : kSides)
+    if (bone == right) {
+      const P3 p = kBones[left - 1].Position;
+      return {-p.x, p.y, p.z};
+    }
   return kBones[bone - 1].Position;
 }
 
@@ -390,8 +368,9 @@ Material MakeMaterial(std::string name, std::string colorMap, std::string opacit
 // ---- The largest legal model ----
 
 // The body tube cut into 2730 plates of 3 x 2 quads that each carry their own 12 vertices
-// (every plate border is a seam), plus a nose plate of 7 vertices and 7 triangles: 32767 of
-// each. No closed surface with shared vertices can have as many vertices as faces.
+// (every plate border is a seam), plus an open nose plate of 7 vertices and 7 triangles: 32767
+// of each. A closed surface of shared vertices has nearly twice as many faces as vertices, and
+// an even number of them.
 Mesh MaxSkinMesh(const BodyPath& path) {
   constexpr int kAround = 90, kAlong = 182;  // quads; 30 x 91 plates
   const std::vector<Station> rings = BodyStations(path, kAlong + 1, false);
@@ -451,24 +430,8 @@ Mesh MaxSkinMesh(const BodyPath& path) {
 }  // namespace
 
 int16_t MirrorBone(int16_t bone) {
-  const bool shadow = bone > kSkinBones;
-  const int16_t skin = shadow ? static_cast<int16_t>(bone - kSkinBones) : bone;
-  int16_t partner = skin;
-  switch (skin) {
-    case LThigh:
-    case LShin:
-    case LFoot:
-    case LToes:
-      partner = static_cast<int16_t>(skin + (RThigh - LThigh));
-      break;
-    case LArm:
-    case LHand:
-      partner = static_cast<int16_t>(skin + (RArm - LArm));
-      break;
-    default:
-      if (int16_t left = LeftOf(skin)) partner = left;
-  }
-  return shadow ? Shadow(partner) : partner;
+  if (bone > kSkinBones) return Shadow(SkinPartner(static_cast<int16_t>(bone - kSkinBones)));
+  return SkinPartner(bone);
 }
 
 Model BuildRaptor() {
