@@ -29,6 +29,41 @@ void WriteFileBytes(const std::string& path, const std::string& bytes) {
     throw WeightsError{SystemError("Cannot write \"" + path + "\"")};
 }
 
+// The new content goes to a file beside the old one and takes its place only when complete,
+// so a save that fails half-way never costs the user the previous file.
+void ReplaceFileBytes(const std::string& path, const std::string& bytes) {
+  const std::string temp = path + ".kavtmp";
+  try {
+    WriteFileBytes(temp, bytes);
+  } catch (const WeightsError&) {
+    std::remove(temp.c_str());
+    throw;
+  }
+  if (std::rename(temp.c_str(), path.c_str()) != 0) {
+    WeightsError error{SystemError("Cannot replace \"" + path + "\"")};
+    std::remove(temp.c_str());
+    throw error;
+  }
+}
+
+// At most maxBytes from the start of the file: records beyond the mesh's vertices are never
+// read, so a wrong choice of a huge file costs no memory.
+std::string ReadFileStart(const std::string& path, size_t maxBytes) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) throw WeightsError{SystemError("Cannot open \"" + path + "\"")};
+  std::string bytes(maxBytes, '\0');
+  size_t got = std::fread(bytes.data(), 1, maxBytes, file);
+  bool failed = std::ferror(file) != 0;
+  int readErrno = errno;
+  std::fclose(file);
+  if (failed) {
+    errno = readErrno;
+    throw WeightsError{SystemError("Cannot read \"" + path + "\"")};
+  }
+  bytes.resize(got);
+  return bytes;
+}
+
 bool Continue(Ui& ui, const std::string& question) {
   return ui.MessageBox(question, MsgIcon::Exclamation, MsgButtons::YesNoCancel) == MsgAnswer::Yes;
 }
@@ -123,9 +158,7 @@ void AssignByPosition(ModelEdit& edit, int32_t mesh, const std::vector<WifRecord
 bool SaveWeights(const std::string& path, const Model& model, int32_t mesh, Ui& ui) {
   if (!model.IsValidMesh(mesh)) return false;
   try {
-    std::string error;
-    if (FileExists(path) && !DeleteFileAt(path, error)) throw WeightsError{error};
-    WriteFileBytes(path, WifBytes(model, mesh));
+    ReplaceFileBytes(path, WifBytes(model, mesh));
   } catch (const WeightsError& e) {
     ReportRuntimeError(ui, "SaveWeights", e.Description);
     return false;
@@ -143,9 +176,9 @@ bool LoadWeights(ModelEdit& edit, const std::string& path, int32_t mesh, Ui& ui,
   if (!model.IsValidMesh(mesh)) return false;
   bool loaded = false;
   try {
-    std::string bytes, error;
-    if (!ReadWholeFile(path, bytes, error)) throw WeightsError{error};
     const Mesh& target = model.Meshes[mesh];
+    const std::string bytes = ReadFileStart(
+        path, WifHeaderSize + WifRecordSize * static_cast<size_t>(target.VertexCount()));
     if (HeaderAccepted(bytes, model, target, ui)) {
       WeightsMode mode = ChooseWeightsMode(choosers);
       if (mode != WeightsMode::Cancel) {

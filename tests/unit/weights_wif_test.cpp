@@ -94,6 +94,14 @@ TEST_F(WifFixture, SaveReportsFailuresAndIgnoresAnInvalidMesh) {
   ASSERT_EQ(ui.Messages.size(), 1u);
   EXPECT_EQ(ui.Messages[0].Text.rfind("Runtime error in SaveWeights\n", 0), 0u);
   EXPECT_EQ(ui.Messages[0].Icon, MsgIcon::Critical);
+
+  // A file that cannot be replaced (here a folder in its place) stays, and no half-written
+  // file is left beside it.
+  std::filesystem::create_directories(folder.File("taken.wif/inside"));
+  EXPECT_FALSE(SaveWeights(folder.File("taken.wif"), model, 1, ui));
+  EXPECT_EQ(ui.Messages.back().Text.rfind("Runtime error in SaveWeights\n", 0), 0u);
+  EXPECT_TRUE(std::filesystem::exists(folder.File("taken.wif/inside")));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
 }
 
 TEST_F(WifFixture, EachHeaderCheckRefusesOrAsksAndNoStopsWithoutChange) {
@@ -230,8 +238,10 @@ TEST_F(WifFixture, AFileCutInsideItsHeaderIsRefusedOrReported) {
   ASSERT_FALSE(Load(folder.Write("b.wif", full.substr(0, 39)), WeightsMode::ByIndex));
   EXPECT_EQ(ui.Messages.back().Text.rfind("Runtime error in LoadWeights\n", 0), 0u);
   EXPECT_EQ(ui.Messages.back().Icon, MsgIcon::Critical);
-  ASSERT_FALSE(Load(folder.File("none.wif"), WeightsMode::ByIndex));
-  EXPECT_EQ(ui.Messages.back().Text.rfind("Runtime error in LoadWeights\n", 0), 0u);
+  for (const char* unreadable : {"none.wif", ""}) {
+    ASSERT_FALSE(Load(folder.File(unreadable), WeightsMode::ByIndex));  // "" is the folder
+    EXPECT_EQ(ui.Messages.back().Text.rfind("Runtime error in LoadWeights\n", 0), 0u);
+  }
   EXPECT_EQ(Bones(model), (std::vector<int16_t>{1, 1, 2, 0, 4, 2}));
 }
 
