@@ -6,19 +6,16 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "platform/files.h"
-
 namespace kav {
 namespace {
 
 QString Latin1(const std::string& s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); }
-std::string Bytes(const QString& s) { return s.toLatin1().toStdString(); }
 
 }  // namespace
 
-NewDialog::NewDialog(Ui& ui, std::string& dialogPath, const std::string& presetsFolder,
-                     const std::optional<std::vector<std::string>>& presetNames, QWidget* parent)
-    : QDialog(parent), ui_(ui), dialogPath_(dialogPath), presetsFolder_(presetsFolder) {
+NewDialog::NewDialog(Ui& ui, std::string& dialogPath, const std::string& programFolder,
+                     QWidget* parent)
+    : QDialog(parent), ui_(ui), dialogPath_(dialogPath) {
   setObjectName(QStringLiteral("frmNew"));
   setWindowTitle(QStringLiteral("New Dinosaur"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -50,65 +47,32 @@ NewDialog::NewDialog(Ui& ui, std::string& dialogPath, const std::string& presets
   cmdOK_ = new QPushButton(QStringLiteral("OK"), this);
   cmdOK_->setObjectName(QStringLiteral("cmdOK"));
   cmdOK_->setGeometry(164, 182, 65, 25);
-  cmdOK_->setEnabled(false);
 
-  if (presetNames) {
-    for (const std::string& name : *presetNames) lstPresets_->addItem(Latin1(name));
-  } else {
-    std::string folder = presetsFolder_;
-    for (char& c : folder)
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    ui_.MessageBox("Folder \"" + folder + "\" does not exist.\nCannot generate list of presets.",
-                   MsgIcon::Exclamation, MsgButtons::Ok);
-  }
+  logic_.Build(programFolder, ui_);
+  for (const PresetEntry& p : logic_.Presets()) lstPresets_->addItem(Latin1(p.DisplayName));
+  Sync();
 
   connect(browse, &QPushButton::clicked, this, &NewDialog::Browse);
-  connect(lstPresets_, &QListWidget::itemClicked, this, [this] { UpdateOk(); });
-  connect(lstPresets_, &QListWidget::currentRowChanged, this, [this] { UpdateOk(); });
-  connect(cancel, &QPushButton::clicked, this, [this] {
-    outcome_ = Outcome::Cancelled;
-    reject();
+  connect(lstPresets_, &QListWidget::currentRowChanged, this, [this](int row) {
+    logic_.ClickPreset(row);
+    Sync();
   });
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(cmdOK_, &QPushButton::clicked, this, [this] {
-    bool loaded = LoadBoth && LoadBoth(SelectedPresetFile(), SkinFile());
-    outcome_ = loaded ? Outcome::Loaded : Outcome::Failed;
-    if (loaded) accept();
-    else hide();
+    if (OnOk) OnOk();
   });
 }
 
 void NewDialog::Browse() {
-  auto chosen = ui_.OpenFileDialog("Dinosaur Skin Model File",
-                                   "Varnholt Models (*.vhm)|*.vhm|All Files (*.*)|*.*",
-                                   dialogPath_);
-  QCoreApplication::processEvents();
-  if (!chosen) return;
-  dialogPath_ = *chosen;
-  txtModel_->setText(Latin1(*chosen));
-  if (lstPresets_->currentItem() && lstPresets_->currentItem()->isSelected())
-    cmdOK_->setEnabled(true);
+  bool chosen = logic_.Browse(ui_, dialogPath_);
+  // The file dialog has just closed: let the window repaint what it covered.
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  if (chosen) Sync();
 }
 
-void NewDialog::UpdateOk() {
-  // Once enabled, OK stays enabled for the life of the dialog.
-  if (!txtModel_->text().isEmpty() && lstPresets_->currentRow() >= 0) cmdOK_->setEnabled(true);
-}
-
-std::string NewDialog::SkinFile() const { return Bytes(txtModel_->text()); }
-
-std::string NewDialog::SelectedPresetFile() const {
-  QListWidgetItem* item = lstPresets_->currentItem();
-  if (!item) return {};
-  // Listed names may carry ".PRESET" in any case; find the file as it is on disk.
-  std::string path = presetsFolder_ + "/" + Bytes(item->text()) + ".preset";
-  std::string found = LocateFile(path);
-  return found.empty() ? path : found;
-}
-
-NewDialog::Outcome NewDialog::Run() {
-  outcome_ = Outcome::Cancelled;
-  exec();
-  return outcome_;
+void NewDialog::Sync() {
+  txtModel_->setText(Latin1(logic_.ModelPath()));
+  cmdOK_->setEnabled(logic_.OkEnabled());
 }
 
 }  // namespace kav

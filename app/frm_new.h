@@ -1,14 +1,13 @@
 #pragma once
 // The New dialog: a preset from the program's presets folder plus a skin model file chosen
-// anywhere. It stays alive (hidden, with its choices) after a failed load, so that the next
-// New shows it again as the user left it.
+// anywhere. The choices live in NewModelDialog; this is its window. The owner keeps the
+// dialog alive (hidden) after a failed load, so that the next New shows the same choices.
 #include <QDialog>
 #include <functional>
-#include <optional>
 #include <string>
-#include <vector>
 
 #include "platform/ui.h"
+#include "weights/new_model.h"
 
 class QLineEdit;
 class QListWidget;
@@ -19,32 +18,23 @@ namespace kav {
 class NewDialog : public QDialog {
   Q_OBJECT
  public:
-  // presetNames: the display names found in the presets folder, or nullopt when the folder is
-  // missing (the dialog then shows the message and opens with an empty list).
-  NewDialog(Ui& ui, std::string& dialogPath, const std::string& presetsFolder,
-            const std::optional<std::vector<std::string>>& presetNames, QWidget* parent);
+  // Builds the preset list from programFolder/presets (a missing folder is reported).
+  NewDialog(Ui& ui, std::string& dialogPath, const std::string& programFolder, QWidget* parent);
 
-  // Called on OK with the preset file and the skin model file; returns true when both loaded.
-  std::function<bool(const std::string& presetFile, const std::string& skinFile)> LoadBoth;
-
-  enum class Outcome { Cancelled, Loaded, Failed };
-  // Shows the dialog modally until Cancel, a successful OK or a failed OK.
-  Outcome Run();
-
-  std::string SkinFile() const;
-  std::string SelectedPresetFile() const;
+  NewModelDialog& Logic() { return logic_; }
+  // Run when OK is clicked; the owner loads through Logic().Ok(...).
+  std::function<void()> OnOk;
 
  private:
   void Browse();
-  void UpdateOk();
+  void Sync();
 
   Ui& ui_;
   std::string& dialogPath_;
-  std::string presetsFolder_;
+  NewModelDialog logic_;
   QLineEdit* txtModel_;
   QListWidget* lstPresets_;
   QPushButton* cmdOK_;
-  Outcome outcome_ = Outcome::Cancelled;
 };
 
 }  // namespace kav
