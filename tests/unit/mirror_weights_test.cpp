@@ -165,6 +165,53 @@ TEST(MirrorWeights, VertexThresholdIsStrictOnEveryAxis) {
   }
 }
 
+// Bones placed anywhere; only the alias file knows that ArmL and ArmR are partners.
+struct AliasCase {
+  const char* Name;
+  bool Option;
+  const char* FileName;
+  MirrorDirection Direction;
+  std::vector<int16_t> Expected;
+  std::vector<std::string> Log;
+};
+
+TEST(MirrorWeights, AliasModeTakesPartnersFromTheBonesMirrorFields) {
+  const AliasCase cases[] = {
+      {"alias, left to right", true, "Raptor", MirrorDirection::LeftToRight, {1, 2, 2, 0}, {}},
+      {"alias, right to left", true, "Raptor", MirrorDirection::RightToLeft, {1, 0, 2, 1}, {}},
+      // Without the option, or without a file named like the mesh, bones pair by position,
+      // and ArmL at (-1,0,0) and Decoy at (1,0,0) are the only pair.
+      {"option off", false, "Raptor", MirrorDirection::LeftToRight, {1, 3, 2, 0}, {"3 : 1"}},
+      {"other mesh's file", true, "raptor", MirrorDirection::LeftToRight, {1, 3, 2, 0}, {"3 : 1"}},
+  };
+  for (const AliasCase& c : cases) {
+    Model model;
+    model.Bones.Append(MakeBone("ArmL", {-1, 0, 0}));
+    model.Bones.Append(MakeBone("ArmR", {5, 5, 5}));
+    model.Bones.Append(MakeBone("Decoy", {1, 0, 0}));
+    model.SkinMesh =
+        AddSkin(model, "Raptor",
+                {{{-0.5f, 0, 0}, 1}, {{0.5f, 0, 0}, 0}, {{0.5f, 1, 0}, 2}, {{-0.5f, 1, 0}, 0}});
+    AliasTable table;
+    AliasFile& file = table.Files.Append();
+    file.Name = c.FileName;
+    file.Entries.Append({"ArmL", "Left arm", "", "ArmR", 0});
+    file.Entries.Append({"ArmR", "Right arm", "", "ArmL", 0});
+    if (c.Option) ApplyAliases(model, table);
+    MirrorRequest request;
+    request.Mesh = 1;
+    request.Options = {c.Direction, true, false};
+    request.BoneAliasNames = c.Option;
+    request.Aliases = &table;
+    test::ScriptedUi ui;
+    test::RecordingReporter report;
+    ModelEdit edit(model, "Mirror");
+    ASSERT_TRUE(MirrorWeights(edit, request, report, ui));
+    EXPECT_EQ(BonesOf(model, 1), c.Expected) << c.Name;
+    EXPECT_EQ(report.Lines, c.Log) << c.Name;
+  }
+}
+
 TEST(MirrorWeights, OutOfRangeBonesAndPartnersGiveNoBone) {
   Model model;
   model.Bones.Append(MakeBone("L", {-1, 0, 0}));
