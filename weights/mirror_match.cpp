@@ -15,6 +15,9 @@ List1<int16_t> MatchMirrorBones(const Model& model, MirrorDirection direction, f
     const Vec3& pb = model.Bones[b].Position;
     if (!OnDestinationSide(pb.x, direction)) continue;
     for (int32_t c = 1; c <= model.BoneCount(); ++c) {
+      // The shadow skeleton usually stands on the skin skeleton; a skin bone partnered with a
+      // shadow bone would put shadow bones on skin vertices.
+      if (model.Bones[c].IsShadow != model.Bones[b].IsShadow) continue;
       const Vec3& pc = model.Bones[c].Position;
       if (OnDestinationSide(pc.x, direction) || !IsMirrorImage(pb, pc, threshold)) continue;
       partner[c] = static_cast<int16_t>(b);

@@ -26,7 +26,8 @@ inline bool IsMirrorImage(const Vec3& a, const Vec3& b, double threshold) {
 }
 
 // The mirror partner table by bone positions: for each destination bone b in index order the
-// first source bone c within the threshold gets partner b (a later b replaces an earlier one).
+// first source bone c of the same skeleton (skin or shadow) within the threshold gets partner b
+// (a later b replaces an earlier one).
 // Every pair found is passed to onPair as (b, c). Entries are 0 where no partner was found.
 List1<int16_t> MatchMirrorBones(const Model& model, MirrorDirection direction, float threshold,
                                 const std::function<void(int32_t, int32_t)>& onPair = {});

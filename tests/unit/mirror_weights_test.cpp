@@ -140,6 +140,29 @@ TEST(MirrorWeights, BonePairsAreStrictlyWithinTheThresholdAndTheLastDestinationW
   EXPECT_EQ(BonesOf(model, 1), (std::vector<int16_t>{1, 5, 0, 3}));
 }
 
+TEST(MirrorWeights, SkinBonesPairOnlyWithSkinBonesAndShadowWithShadow) {
+  // The shadow skeleton stands exactly on the skin skeleton, its right bone last.
+  Model model;
+  model.Bones.Append(MakeBone("$J$ArmL01", {-1, 0, 0}));  // 1
+  model.Bones.Append(MakeBone("ArmL01", {-1, 0, 0}));     // 2
+  model.Bones.Append(MakeBone("ArmR02", {1, 0, 0}));      // 3
+  model.Bones.Append(MakeBone("$J$ArmR02", {1, 0, 0}));   // 4
+  model.Bones[1].IsShadow = model.Bones[4].IsShadow = true;
+  AddSkin(model, "Raptor", {{{-0.5f, 0, 0}, 2}, {{0.5f, 0, 0}, 0}});
+  AddSkin(model, "$Raptor", {{{-0.5f, 0, 0}, 1}, {{0.5f, 0, 0}, 0}});
+  test::ScriptedUi ui;
+  test::RecordingReporter report;
+  ModelEdit edit(model, "Mirror");
+  for (int32_t mesh : {1, 2}) {
+    MirrorRequest request;
+    request.Mesh = mesh;
+    ASSERT_TRUE(MirrorWeights(edit, request, report, ui));
+  }
+  EXPECT_EQ(BonesOf(model, 1), (std::vector<int16_t>{2, 3}));
+  EXPECT_EQ(BonesOf(model, 2), (std::vector<int16_t>{1, 4}));
+  EXPECT_EQ(report.Lines, (std::vector<std::string>{"3 : 2", "4 : 1", "3 : 2", "4 : 1"}));
+}
+
 TEST(MirrorWeights, VertexThresholdIsStrictOnEveryAxis) {
   Model model;
   model.Bones.Append(MakeBone("L", {-1, 0, 0}));
