@@ -66,10 +66,8 @@ int RunCli(int argc, char** argv, std::FILE* out, std::FILE* err) {
   const std::string name = args[0];
   CliArgs cliArgs;
   for (size_t i = 1; i < args.size(); ++i) {
-    if (args[i] == "--yes")
-      cliArgs.Yes = true;
-    else
-      cliArgs.Words.push_back(args[i]);
+    if (args[i] == "--yes") cliArgs.Yes = true;
+    else cliArgs.Words.push_back(args[i]);
   }
   session.Dialogs.SetAnswerYes(cliArgs.Yes);
   for (const CliCommand& c : CliCommands())
