@@ -78,7 +78,9 @@ bool LoadAlias(AliasTable& table, std::string_view aliasFolder, Ui& ui, Reporter
     for (const std::string& name : names) {
       if (!EndsWithAliasExtension(name)) continue;
       AliasFile& file = table.Files.Append();
-      file.Path = std::string(aliasFolder) + "/" + name;
+      file.Path = std::string(aliasFolder);
+      if (file.Path.back() != '/') file.Path += '/';
+      file.Path += name;
       file.Name = name.substr(0, name.size() - 6);
     }
     for (int32_t i = first; i <= table.FileCount(); ++i) {
