@@ -79,7 +79,7 @@ bool LoadAlias(AliasTable& table, std::string_view aliasFolder, Ui& ui, Reporter
       if (!EndsWithAliasExtension(name)) continue;
       AliasFile& file = table.Files.Append();
       file.Path = std::string(aliasFolder);
-      if (file.Path.back() != '/') file.Path += '/';
+      if (!file.Path.empty() && file.Path.back() != '/') file.Path += '/';
       file.Path += name;
       file.Name = name.substr(0, name.size() - 6);
     }
