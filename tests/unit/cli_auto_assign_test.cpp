@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/unit/cli_weights_run.h"
+#include "tests/support/cli_in_process.h"
 
 namespace kav {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "tests/unit/cli_weights_run.h"
+#include "tests/support/cli_in_process.h"
 #include "tests/unit/mirror_test_models.h"
 #include "weights/skin_check.h"
 

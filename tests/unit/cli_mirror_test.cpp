@@ -3,7 +3,7 @@
 #include "cli/cli_options.h"
 #include "model/strings.h"
 #include "platform/program_folder.h"
-#include "tests/unit/cli_weights_run.h"
+#include "tests/support/cli_in_process.h"
 
 namespace kav {
 namespace {
