@@ -3,6 +3,7 @@
 #include <string>
 
 #include "model/model.h"
+#include "model/strings.h"
 #include "model/textures.h"
 #include "platform/reporter.h"
 #include "platform/ui.h"

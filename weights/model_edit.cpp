@@ -44,6 +44,12 @@ Instance* ModelEdit::ChangeInstance(int32_t instance) {
   return inst;
 }
 
+Material* ModelEdit::ChangeMaterial(int32_t material) {
+  Material* m = model_.Materials.At(material);
+  if (m) materialOther_.try_emplace(material, *m);
+  return m;
+}
+
 std::vector<ModelEdit::VertexChange> ModelEdit::VertexChanges() const {
   std::vector<VertexChange> out;
   for (const auto& [key, before] : vertexOther_) {
@@ -79,18 +85,25 @@ bool ModelEdit::Changed() const {
     const Instance* inst = model_.Instances.At(index);
     if (inst && !(*inst == before)) return true;
   }
+  for (const auto& [index, before] : materialOther_) {
+    const Material* m = model_.Materials.At(index);
+    if (m && !(*m == before)) return true;
+  }
   return false;
 }
 
 void ModelEdit::Swap() {
   for (auto& [key, other] : vertexOther_)
-    if (int16_t* b = model_.Meshes.At(key.first) ? model_.Meshes[key.first].VertexBones.At(key.second)
-                                                 : nullptr)
+    if (int16_t* b = model_.Meshes.At(key.first)
+                         ? model_.Meshes[key.first].VertexBones.At(key.second)
+                         : nullptr)
       std::swap(*b, other);
   for (auto& [mesh, other] : meshOther_)
     if (Mesh* m = model_.Meshes.At(mesh)) std::swap(*m, other);
   for (auto& [index, other] : instanceOther_)
     if (Instance* inst = model_.Instances.At(index)) std::swap(*inst, other);
+  for (auto& [index, other] : materialOther_)
+    if (Material* m = model_.Materials.At(index)) std::swap(*m, other);
 }
 
 }  // namespace kav

@@ -30,6 +30,8 @@ class ModelEdit {
   Mesh* ChangeMesh(int32_t mesh);
   // An instance about to be changed; its content before the first change is kept.
   Instance* ChangeInstance(int32_t instance);
+  // A material about to be changed (its texture id after a texture reload); kept likewise.
+  Material* ChangeMaterial(int32_t material);
 
   struct VertexChange {
     int32_t Mesh;
@@ -51,6 +53,7 @@ class ModelEdit {
   std::map<std::pair<int32_t, int32_t>, int16_t> vertexOther_;  // value on the other side
   std::map<int32_t, Mesh> meshOther_;
   std::map<int32_t, Instance> instanceOther_;
+  std::map<int32_t, Material> materialOther_;
 };
 
 }  // namespace kav

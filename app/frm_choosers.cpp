@@ -1,0 +1,89 @@
+#include "app/frm_choosers.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace kav {
+namespace {
+
+QHBoxLayout* OkCancelRow(QDialog* dialog, QPushButton** ok) {
+  auto* row = new QHBoxLayout;
+  row->addStretch();
+  *ok = new QPushButton(QStringLiteral("OK"), dialog);
+  (*ok)->setObjectName(QStringLiteral("cmdOK"));
+  (*ok)->setDefault(true);
+  auto* cancel = new QPushButton(QStringLiteral("Cancel"), dialog);
+  cancel->setObjectName(QStringLiteral("cmdCancel"));
+  QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+  row->addWidget(*ok);
+  row->addWidget(cancel);
+  return row;
+}
+
+}  // namespace
+
+ListChooserDialog::ListChooserDialog(const QString& objectName, const QString& caption,
+                                     const QString& listName, const QStringList& lines,
+                                     int current, QWidget* parent)
+    : QDialog(parent) {
+  setObjectName(objectName);
+  setWindowTitle(caption);
+  setModal(true);
+  list_ = new QListWidget(this);
+  list_->setObjectName(listName);
+  list_->addItems(lines);
+  if (current >= 0 && current < list_->count()) list_->setCurrentRow(current);
+  QPushButton* ok = nullptr;
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(list_);
+  layout->addLayout(OkCancelRow(this, &ok));
+  // Only OK confirms; a double click on a line is not a shortcut for it.
+  connect(ok, &QPushButton::clicked, this, [this] {
+    result_ = list_->currentItem() && list_->currentItem()->isSelected() ? list_->currentRow() : -1;
+    accept();
+  });
+  resize(240, 300);
+}
+
+int RunListChooser(const QString& objectName, const QString& caption, const QString& listName,
+                   const QStringList& lines, int current, QWidget* parent) {
+  ListChooserDialog dialog(objectName, caption, listName, lines, current, parent);
+  dialog.exec();
+  return dialog.Result();
+}
+
+WeightsModeDialog::WeightsModeDialog(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("frmWeights"));
+  setWindowTitle(QStringLiteral("Load Weights"));
+  setModal(true);
+  byIndex_ = new QRadioButton(QStringLiteral("Assign By Index"), this);
+  byIndex_->setObjectName(QStringLiteral("optAssignMode_0"));
+  byPosition_ = new QRadioButton(QStringLiteral("Assign By Position"), this);
+  byPosition_->setObjectName(QStringLiteral("optAssignMode_1"));
+  byIndex_->setChecked(true);
+  auto* group = new QButtonGroup(this);
+  group->setObjectName(QStringLiteral("optAssignMode"));
+  group->addButton(byIndex_, 0);
+  group->addButton(byPosition_, 1);
+  QPushButton* ok = nullptr;
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(byIndex_);
+  layout->addWidget(byPosition_);
+  layout->addLayout(OkCancelRow(this, &ok));
+  connect(ok, &QPushButton::clicked, this, [this] {
+    result_ = byPosition_->isChecked() ? 2 : 1;
+    accept();
+  });
+}
+
+int RunWeightsModeDialog(QWidget* parent) {
+  WeightsModeDialog dialog(parent);
+  dialog.exec();
+  return dialog.Result();
+}
+
+}  // namespace kav

@@ -1,0 +1,72 @@
+#include "app/frm_mirror.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace kav {
+
+MirrorDialog::MirrorDialog(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("frmMirror"));
+  setWindowTitle(QStringLiteral("Mirror Weights"));
+  setModal(true);
+  leftToRight_ = new QRadioButton(QStringLiteral("Left To Right"), this);
+  leftToRight_->setObjectName(QStringLiteral("optMirror_0"));
+  rightToLeft_ = new QRadioButton(QStringLiteral("Right To Left"), this);
+  rightToLeft_->setObjectName(QStringLiteral("optMirror_1"));
+  leftToRight_->setChecked(true);
+  auto* group = new QButtonGroup(this);
+  group->setObjectName(QStringLiteral("optMirror"));
+  group->addButton(leftToRight_, 0);
+  group->addButton(rightToLeft_, 1);
+
+  keep_ = new QCheckBox(QStringLiteral("Keep Existing Weights"), this);
+  keep_->setObjectName(QStringLiteral("chkReassign"));
+  keep_->setChecked(true);
+  unassign_ = new QCheckBox(QStringLiteral("Un-assign if no match found"), this);
+  unassign_->setObjectName(QStringLiteral("chkUnassign"));
+  unassign_->setEnabled(false);
+  connect(keep_, &QCheckBox::clicked, this,
+          [this](bool checked) { unassign_->setEnabled(!checked); });
+
+  auto* note =
+      new QLabel(QStringLiteral("Note: Mirroring assumes the creature is viewed from the rear."), this);
+  note->setObjectName(QStringLiteral("labMisc"));
+  note->setWordWrap(true);
+
+  auto* ok = new QPushButton(QStringLiteral("OK"), this);
+  ok->setObjectName(QStringLiteral("cmdOK"));
+  ok->setDefault(true);
+  auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+  cancel->setObjectName(QStringLiteral("cmdCancel"));
+  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(leftToRight_);
+  layout->addWidget(rightToLeft_);
+  layout->addWidget(keep_);
+  layout->addWidget(unassign_);
+  layout->addWidget(note);
+  layout->addLayout(buttons);
+}
+
+MirrorChoice MirrorDialog::Choice() const {
+  return MirrorChoice{rightToLeft_->isChecked(), keep_->isChecked(), unassign_->isChecked()};
+}
+
+std::optional<MirrorChoice> RunMirrorDialog(QWidget* parent) {
+  MirrorDialog dialog(parent);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.Choice();
+}
+
+}  // namespace kav

@@ -1,0 +1,147 @@
+// Mirroring on the largest skin the format allows (32767 vertices): the literal double loop
+// against the source-vertex grid, side by side on the same model. Prints the time ratio.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "platform/reporter.h"
+#include "platform/ui.h"
+#include "weights/auto_assign.h"
+#include "weights/mirror.h"
+
+namespace kav {
+namespace {
+
+class QuietReporter : public Reporter {
+ protected:
+  void OnLogLine(std::string_view) override {}
+  void OnShowLog() override {}
+};
+
+class QuietUi : public Ui {
+ public:
+  MsgAnswer MessageBox(std::string_view, MsgIcon, MsgButtons, std::string_view) override {
+    return MsgAnswer::Ok;
+  }
+  std::optional<std::string> InputBox(std::string_view, std::string_view,
+                                      std::string_view) override {
+    return std::nullopt;
+  }
+  std::optional<std::string> OpenFileDialog(std::string_view, std::string_view,
+                                            std::string_view) override {
+    return std::nullopt;
+  }
+  std::optional<std::string> SaveFileDialog(std::string_view, std::string_view, std::string_view,
+                                            std::string_view) override {
+    return std::nullopt;
+  }
+};
+
+// A symmetric body of 254 rings of 128 segments plus a seam column that repeats the first one,
+// and a tip: 32767 vertices. Mirror images differ by the rounding of cos and sin, as in a
+// modelled creature; rings lie 0.024 apart. The left half and the plane are assigned to the
+// nearest of 40 bones in left and right pairs, the right half is unassigned.
+Model LargestSkin() {
+  Model model;
+  for (int i = 0; i < 40; ++i) {
+    Bone& b = model.Bones.Append();
+    b.Name = "Bone" + std::to_string(i + 1);
+    float y = -3.0f + 6.0f * static_cast<float>(i / 2) / 19.0f;
+    b.Position = {i % 2 == 0 ? -0.15f : 0.15f, y, 0.0f};
+  }
+  Mesh& skin = model.Meshes.Append();
+  skin.Name = "Creature";
+  skin.IsSkin = true;
+  const int rings = 254, segments = 128;
+  for (int r = 0; r < rings; ++r) {
+    const double t = -3.0 + 6.0 * r / (rings - 1);
+    const double radius = 0.3 + 0.2 * std::cos(t);
+    for (int s = 0; s <= segments; ++s) {
+      const double angle = 2.0 * 3.14159265358979 * (s % segments) / segments;
+      skin.Vertices.Append({static_cast<float>(radius * std::cos(angle)), static_cast<float>(t),
+                            static_cast<float>(0.8 * radius * std::sin(angle))});
+    }
+  }
+  skin.Vertices.Append({0.0f, 3.1f, 0.0f});
+  model.SkinMesh = 1;
+  EditState state;
+  for (const Vec3& v : skin.Vertices)
+    skin.VertexBones.Append(v.x > 0 ? 0 : NearestSkinBone(model, state, v));
+  return model;
+}
+
+const Model& Skin() {
+  static const Model model = LargestSkin();
+  return model;
+}
+
+bool Mirror(Model& model, MirrorMatcher matcher) {
+  MirrorRequest request;
+  request.Mesh = 1;
+  request.Options.KeepExisting = false;
+  request.Matcher = matcher;
+  QuietReporter report;
+  QuietUi ui;
+  ModelEdit edit(model, "Mirror");
+  return MirrorWeights(edit, request, report, ui);
+}
+
+void BM_MirrorLiteral(benchmark::State& state) {
+  for (auto _ : state) {
+    Model model = Skin();
+    benchmark::DoNotOptimize(Mirror(model, MirrorMatcher::Literal));
+  }
+}
+BENCHMARK(BM_MirrorLiteral)->Unit(benchmark::kMillisecond);
+
+void BM_MirrorGrid(benchmark::State& state) {
+  for (auto _ : state) {
+    Model model = Skin();
+    benchmark::DoNotOptimize(Mirror(model, MirrorMatcher::Grid));
+  }
+}
+BENCHMARK(BM_MirrorGrid)->Unit(benchmark::kMillisecond);
+
+// Keeps the mean real time of every plain run, so that the ratio can be printed at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  RatioReporter() : ConsoleReporter(OO_Tabular) {}
+  std::map<std::string, double> Times;
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs)
+      if (run.run_type == Run::RT_Iteration)
+        Times[run.run_name.function_name] = run.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+};
+
+}  // namespace
+}  // namespace kav
+
+int main(int argc, char** argv) {
+  using namespace kav;
+  Model byLoop = Skin(), byGrid = Skin();
+  Mirror(byLoop, MirrorMatcher::Literal);
+  Mirror(byGrid, MirrorMatcher::Grid);
+  if (!(byLoop.Meshes[1].VertexBones == byGrid.Meshes[1].VertexBones)) {
+    std::fprintf(stderr, "The grid and the double loop gave different bones.\n");
+    return 1;
+  }
+  int32_t assigned = 0;
+  for (int16_t b : byGrid.Meshes[1].VertexBones) assigned += b != 0;
+  std::printf("skin: %d vertices, %d assigned after mirroring\n", byGrid.Meshes[1].VertexCount(),
+              assigned);
+
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  double literal = reporter.Times["BM_MirrorLiteral"], grid = reporter.Times["BM_MirrorGrid"];
+  if (literal > 0 && grid > 0)
+    std::printf("fast/literal time ratio: %.5f (the grid is %.1f times faster)\n", grid / literal,
+                literal / grid);
+  benchmark::Shutdown();
+  return 0;
+}

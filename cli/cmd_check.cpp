@@ -1,0 +1,79 @@
+// kavernis-cli check IN.vhm [--alias-dir DIR]: the asset check before a creature ships. Exit
+// status 1 when a vertex of the skin or shadow mesh is unassigned or co-located vertices follow
+// different bones; unequal left/right pairs are reported but do not fail the check.
+#include "cli/cli_options.h"
+#include "model/strings.h"
+#include "weights/mirror_options.h"
+#include "weights/skin_check.h"
+
+namespace kav {
+namespace {
+
+std::string BoneText(const Model& model, int16_t bone) {
+  if (!model.IsValidBone(bone)) return "none";
+  return "bone " + std::to_string(bone) + " \"" + model.Bones[bone].Name + "\"";
+}
+
+// Positions as the model file writes them, so that they can be found in it.
+std::string FilePosition(const Vec3& p) {
+  return "(" + NumberText(p.x) + "," + NumberText(-p.z) + "," + NumberText(p.y) + ")";
+}
+
+void PrintCheck(std::FILE* out, const Model& model, const SkinCheck& c) {
+  const Mesh& mesh = model.Meshes[c.Mesh];
+  std::fprintf(out, "%s mesh %d \"%s\": %d vertices\n", c.IsShadowMesh ? "shadow" : "skin", c.Mesh,
+               mesh.Name.c_str(), c.VertexCount);
+  for (const BoneVertexCount& b : c.Bones)
+    std::fprintf(out, "  %s: %d\n", BoneText(model, b.Bone).c_str(), b.Vertices);
+  std::fprintf(out, "  unassigned: %d\n", c.Unassigned);
+  std::fprintf(out, "  co-located vertices with different bones: %zu\n", c.Disagreements.size());
+  for (const ColocatedVertices& g : c.Disagreements) {
+    std::string line = "    at " + FilePosition(g.Position) + ":";
+    for (size_t i = 0; i < g.Vertices.size(); ++i)
+      line += (i ? ", vertex " : " vertex ") + std::to_string(g.Vertices[i]) + " " +
+              BoneText(model, g.Bones[i]);
+    std::fprintf(out, "%s\n", line.c_str());
+  }
+  std::fprintf(out, "  left/right pairs (from %s) with different counts: %zu\n",
+               c.PairsFromAliases ? "the alias file" : "bone positions", c.Mismatches.size());
+  for (const PairMismatch& m : c.Mismatches)
+    std::fprintf(out, "    %s: %d, %s: %d\n", BoneText(model, m.First).c_str(), m.FirstCount,
+                 BoneText(model, m.Second).c_str(), m.SecondCount);
+}
+
+int Check(CliSession& s, CliArgs& args) {
+  CliOptions o;
+  if (auto error = ParseCliOptions(args.Words, {}, {"--alias-dir"}, o))
+    return UsageError(s, *error);
+  if (o.Positional.size() != 1) return UsageError(s, "check takes IN.vhm");
+  if (!s.Load(o.Positional[0])) return ExitFailed;
+  AliasTable aliases;
+  LoadAndApplyAliases(s, o, aliases);
+  const Model& model = s.TheModel;
+  if (!model.IsValidMesh(model.SkinMesh)) {
+    std::fprintf(s.Out, "no skin mesh\nresult: FAILED\n");
+    return ExitFailed;
+  }
+  std::vector<int32_t> meshes{model.SkinMesh};
+  if (model.IsValidMesh(model.ShadowMesh) && model.ShadowMesh != model.SkinMesh)
+    meshes.push_back(model.ShadowMesh);
+  bool passed = true;
+  for (int32_t mesh : meshes) {
+    SkinCheck c = CheckSkin(model, mesh, aliases, DefaultMirrorThreshold);
+    PrintCheck(s.Out, model, c);
+    passed = passed && c.Passed();
+  }
+  std::fprintf(s.Out, "result: %s\n", passed ? "passed" : "FAILED");
+  return passed ? ExitOk : ExitFailed;
+}
+
+const CliRegistration registration{
+    {"check",
+     "check IN.vhm [--alias-dir DIR]       per bone of the skin and shadow mesh the vertices\n"
+     "                                       assigned, unassigned vertices, co-located vertices\n"
+     "                                       with different bones, unequal left/right pairs;\n"
+     "                                       exit 1 on unassigned or disagreeing vertices",
+     Check}};
+
+}  // namespace
+}  // namespace kav

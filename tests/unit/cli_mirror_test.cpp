@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include "cli/cli_options.h"
+#include "model/strings.h"
+#include "platform/program_folder.h"
+#include "tests/support/cli_in_process.h"
+
+namespace kav {
+namespace {
+
+using test::FileText;
+using test::RunCliWith;
+
+const std::string Creature = KAV_FIXTURES "/mirror_creature.vhm";
+const std::string Aliases = KAV_FIXTURES "/mirror_alias";
+
+// The vertex lines of the written model, in order.
+std::vector<std::string> VertexLines(const std::string& path) {
+  std::vector<std::string> lines;
+  std::istringstream in(FileText(path));
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(" v = ", 0) == 0) lines.push_back(line.substr(5, line.find('\r') - 5));
+  return lines;
+}
+
+struct MirrorCase {
+  const char* Name;
+  std::vector<std::string> Options;
+  std::vector<std::string> Vertices;  // the skin's seven, then the shadow's two
+  std::string Log;
+};
+
+TEST(CliMirror, MirrorsAndLogsTheBonePairsOnStderr) {
+  const MirrorCase cases[] = {
+      {"by position",
+       {"--alias-dir", Aliases, "--no-alias"},
+       {"(-0.5,0,1),2", "(0.5,0,1),3", "(-0.5,0,2),1", "(0.5,0,2),-1", "(0,0,3),1", "(0,0,3),1",
+        "(-0.5,0,1),2", "(-0.5,0,1),2", "(0.5,0,1),-1"},
+       "3 : 2\n6 : 5\n"},
+      // The alias file makes the spine its own partner, so the right spine vertex gets it too.
+      {"by alias",
+       {"--alias-dir", Aliases},
+       {"(-0.5,0,1),2", "(0.5,0,1),3", "(-0.5,0,2),1", "(0.5,0,2),1", "(0,0,3),1", "(0,0,3),1",
+        "(-0.5,0,1),2", "(-0.5,0,1),2", "(0.5,0,1),-1"},
+       ""},
+      // Right to left: the assigned left vertices are kept, the right side has nothing to give.
+      {"right to left",
+       {"--alias-dir", Aliases, "--right-to-left", "--no-keep", "--unassign"},
+       {"(-0.5,0,1),-1", "(0.5,0,1),-1", "(-0.5,0,2),-1", "(0.5,0,2),-1", "(0,0,3),1", "(0,0,3),1",
+        "(-0.5,0,1),-1", "(-0.5,0,1),2", "(0.5,0,1),-1"},
+       ""},
+      {"shadow mesh",
+       {"--alias-dir", Aliases, "--shadow"},
+       {"(-0.5,0,1),2", "(0.5,0,1),-1", "(-0.5,0,2),1", "(0.5,0,2),-1", "(0,0,3),1", "(0,0,3),1",
+        "(-0.5,0,1),2", "(-0.5,0,1),2", "(0.5,0,1),3"},
+       "3 : 2\n6 : 5\n"},
+      // A threshold this wide lets (0.5,0,2) reach spine and arm vertices; the last of them in
+      // index order, the seam copy of the arm vertex, decides.
+      {"wide threshold",
+       {"--alias-dir", Aliases, "--no-keep", "--vertex-threshold", "1.5"},
+       {"(-0.5,0,1),2", "(0.5,0,1),3", "(-0.5,0,2),1", "(0.5,0,2),3", "(0,0,3),1", "(0,0,3),1",
+        "(-0.5,0,1),2", "(-0.5,0,1),2", "(0.5,0,1),-1"},
+       ""},
+  };
+  for (const MirrorCase& c : cases) {
+    test::ScratchFolder scratch;
+    std::vector<std::string> args{"mirror", Creature, scratch.File("out.vhm")};
+    args.insert(args.end(), c.Options.begin(), c.Options.end());
+    test::CliRun run = RunCliWith(args);
+    EXPECT_EQ(run.Exit, ExitOk) << c.Name << run.Err;
+    EXPECT_EQ(VertexLines(scratch.File("out.vhm")), c.Vertices) << c.Name;
+    EXPECT_EQ(run.Err, c.Log) << c.Name;
+  }
+}
+
+TEST(CliMirror, RefusesBadUsageBeforeTouchingAnything) {
+  test::ScratchFolder scratch;
+  const std::string out = scratch.File("out.vhm");
+  const std::vector<std::vector<std::string>> bad = {
+      {"mirror", Creature},
+      {"mirror", Creature, out, "--sideways"},
+      {"mirror", Creature, out, "--vertex-threshold"},
+      {"mirror", Creature, out, "--unassign"},  // only meaningful with --no-keep
+  };
+  for (const auto& args : bad) {
+    test::CliRun run = RunCliWith(args);
+    EXPECT_EQ(run.Exit, ExitUsage) << args.back();
+    EXPECT_FALSE(std::filesystem::exists(out));
+  }
+}
+
+TEST(CliMirror, AModelWithoutTheMeshFailsWithoutWriting) {
+  test::ScratchFolder scratch;
+  std::string text = FileText(Creature);
+  scratch.Write("plain.vhm", text.substr(0, text.find("skin \"Raptor\"")));
+  test::CliRun run = RunCliWith({"mirror", scratch.File("plain.vhm"), scratch.File("out.vhm"),
+                                 "--shadow", "--alias-dir", Aliases});
+  EXPECT_EQ(run.Exit, ExitFailed);
+  EXPECT_NE(run.Err.find("no shadow mesh"), std::string::npos) << run.Err;
+  EXPECT_FALSE(std::filesystem::exists(scratch.File("out.vhm")));
+}
+
+TEST(CliMirror, AliasFilesAreLookedForNextToTheProgram) {
+  EXPECT_EQ(DefaultAliasFolder(), FolderOf(KAV_CLI_EXE) + "alias");
+  EXPECT_EQ(ProgramFolder() + "/", FolderOf(KAV_CLI_EXE));
+}
+
+}  // namespace
+}  // namespace kav

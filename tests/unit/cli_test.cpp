@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "model/stats.h"
+#include "tests/support/model_text.h"
+#include "tests/support/run_cli.h"
+
+namespace kav {
+namespace {
+
+namespace fs = std::filesystem;
+using test::RunCli;
+using test::Slurp;
+
+const std::string kExample = KAV_FIXTURES "/worked_example.vhm";
+
+fs::path TempPath(const std::string& name) {
+  return fs::temp_directory_path() / ("kav_clitest_" + std::to_string(::getpid()) + "_" + name);
+}
+
+TEST(Cli, HelpVersionAndUsageErrors) {
+  auto version = RunCli({"--version"});
+  EXPECT_EQ(version.Status, 0);
+  EXPECT_EQ(version.Out, "kavernis-cli 0.2.7\n");
+  auto help = RunCli({"--help"});
+  EXPECT_EQ(help.Status, 0);
+  EXPECT_NE(help.Out.find("convert IN.vhm OUT.vhm"), std::string::npos);
+  EXPECT_NE(help.Out.find("stats IN.vhm"), std::string::npos);
+  struct Case {
+    std::vector<std::string> args;
+  } bad[] = {{{}}, {{"frobnicate"}}, {{"convert", kExample}}, {{"stats"}},
+             {{"stats", kExample, "nonsense"}}, {{"convert", "--bogus", kExample, "x.vhm"}}};
+  for (const Case& c : bad) {
+    auto r = RunCli(c.args);
+    EXPECT_EQ(r.Status, 2) << (c.args.empty() ? "" : c.args[0]);
+    EXPECT_NE(r.Err.find("kavernis-cli: "), std::string::npos);
+  }
+}
+
+TEST(Cli, ConvertOfWrittenFileGivesTheSameBytes) {
+  fs::path out = TempPath("convert.vhm");
+  auto r = RunCli({"convert", kExample, out.string()});
+  EXPECT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(Slurp(out), Slurp(kExample));
+  // The loader's log line goes to stderr, not stdout.
+  EXPECT_EQ(r.Out, "");
+  EXPECT_EQ(r.Err, "Texture \"hide.bmp\" not found.\n");
+  fs::remove(out);
+}
+
+TEST(Cli, FailedLoadWritesNothing) {
+  fs::path bad = TempPath("bad.vhm");
+  std::ofstream(bad, std::ios::binary) << "skin \"s\"\r\n{\r\n f = (1,2,99999)\r\n}\r\n";
+  fs::path out = TempPath("never.vhm");
+  auto r = RunCli({"convert", bad.string(), out.string()});
+  EXPECT_EQ(r.Status, 1);
+  EXPECT_FALSE(fs::exists(out));
+  EXPECT_EQ(r.Err.rfind("Runtime error in LoadVHM Line 3: ", 0), 0u) << r.Err;
+  auto missing = RunCli({"stats", TempPath("missing.vhm").string()});
+  EXPECT_EQ(missing.Status, 1);
+  fs::remove(bad);
+}
+
+TEST(Cli, StatsPrintsTheListingsInMenuOrder) {
+  std::string text = Slurp(kExample);
+  Model m = test::ReadText(text);
+  std::string all, bones;
+  for (const StatsListingName& l : AllStatsListings())
+    for (const std::string& line : StatsLines(m, l.Listing)) all += line + "\n";
+  for (const std::string& line : StatsLines(m, StatsListing::BoneNames)) bones += line + "\n";
+  for (const std::string& line : StatsLines(m, StatsListing::Meshes)) bones += line + "\n";
+
+  auto r = RunCli({"stats", kExample});
+  EXPECT_EQ(r.Status, 0);
+  EXPECT_EQ(r.Out, all);
+  EXPECT_NE(r.Out.find(" Position: 0,1.5,0\n"), std::string::npos);
+  auto some = RunCli({"stats", kExample, "bone-names", "meshes"});
+  EXPECT_EQ(some.Status, 0);
+  EXPECT_EQ(some.Out, bones);
+}
+
+}  // namespace
+}  // namespace kav

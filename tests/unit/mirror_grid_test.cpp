@@ -1,0 +1,119 @@
+// The grid must visit exactly the pairs of the literal double loop, in the same order, or the
+// "later match wins" rule gives other bones.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+
+#include "tests/support/fakes.h"
+#include "tests/unit/mirror_test_models.h"
+#include "weights/mirror.h"
+
+namespace kav {
+namespace {
+
+using Pairs = std::vector<std::pair<int32_t, int32_t>>;
+
+Pairs Visits(const List1<Vec3>& vertices, MirrorDirection direction, float threshold,
+             MirrorMatcher matcher) {
+  Pairs out;
+  ForEachMirrorMatch(vertices, direction, threshold, matcher,
+                     [&](int32_t v, int32_t w) { out.emplace_back(v, w); });
+  return out;
+}
+
+// Clusters of vertices 0.001 apart around mirrored centres, on and near the plane, with
+// duplicates as at texture seams and coordinates on a 1/8 lattice so that many differences
+// equal the threshold exactly.
+List1<Vec3> CrowdedMesh(unsigned seed) {
+  std::mt19937 rng(seed);
+  std::uniform_int_distribution<int> lattice(-16, 16);
+  std::uniform_int_distribution<int> jitter(-3, 3);
+  std::uniform_int_distribution<int> pick(0, 9);
+  List1<Vec3> v;
+  for (int cluster = 0; cluster < 40; ++cluster) {
+    Vec3 centre{lattice(rng) / 8.0f, lattice(rng) / 8.0f, lattice(rng) / 8.0f};
+    if (cluster % 5 == 0) centre.x = 0;
+    for (int i = 0; i < 30; ++i) {
+      Vec3 p{centre.x + jitter(rng) * 0.001f, centre.y + jitter(rng) * 0.001f,
+             centre.z + jitter(rng) * 0.001f};
+      if (pick(rng) < 5) p.x = -p.x;
+      v.Append(p);
+      if (pick(rng) == 0) v.Append(p);                          // seam duplicate
+      if (pick(rng) == 0) v.Append({-p.x, p.y, p.z + 0.125f});  // lattice step away
+    }
+  }
+  v.Append({std::numeric_limits<float>::quiet_NaN(), 0, 0});
+  v.Append({-std::numeric_limits<float>::quiet_NaN(), 0, 0});
+  v.Append({std::numeric_limits<float>::infinity(), 0, 0});
+  v.Append({-std::numeric_limits<float>::infinity(), 0, 0});
+  v.Append({0.001f, std::numeric_limits<float>::infinity(), 0});
+  v.Append({-0.0f, 0, 0});
+  return v;
+}
+
+TEST(MirrorGrid, VisitsTheSamePairsInTheSameOrderAsTheDoubleLoop) {
+  const float thresholds[] = {
+      0.01f, 0.125f, 0.0005f, 0.0015f, 10.0f, 1e-30f, std::numeric_limits<float>::infinity()};
+  for (unsigned seed : {1u, 2u, 3u}) {
+    List1<Vec3> mesh = CrowdedMesh(seed);
+    for (float t : thresholds)
+      for (MirrorDirection d : {MirrorDirection::LeftToRight, MirrorDirection::RightToLeft}) {
+        Pairs literal = Visits(mesh, d, t, MirrorMatcher::Literal);
+        Pairs grid = Visits(mesh, d, t, MirrorMatcher::Grid);
+        EXPECT_EQ(grid, literal) << "seed " << seed << " threshold " << t;
+        // The threshold of 0.01 exceeds the spacing: every cluster gives many matches.
+        if (t == 0.01f) {
+          EXPECT_GT(literal.size(), 2000u);
+        }
+      }
+  }
+}
+
+TEST(MirrorGrid, WidelySpreadCoordinatesAndThresholdsThatMatchNothing) {
+  List1<Vec3> mesh;
+  for (float x : {1e30f, -1e30f, 3e-3f, -3e-3f, -3.0001e-3f, 1e-38f, -1e-38f, 0.0f})
+    for (float y : {0.0f, 1e-7f, -1e30f}) mesh.Append({x, y, 0});
+  for (float t : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN(), 1e-6f, 1e-3f, 1e29f,
+                  std::numeric_limits<float>::max()})
+    for (MirrorDirection d : {MirrorDirection::LeftToRight, MirrorDirection::RightToLeft})
+      EXPECT_EQ(Visits(mesh, d, t, MirrorMatcher::Grid), Visits(mesh, d, t, MirrorMatcher::Literal))
+          << "threshold " << t;
+  EXPECT_TRUE(Visits(mesh, MirrorDirection::LeftToRight, 0.0f, MirrorMatcher::Literal).empty());
+}
+
+TEST(MirrorGrid, GivesTheSameBonesAsTheDoubleLoopForEveryChoice) {
+  Model model;
+  for (int b = 0; b < 12; ++b) {
+    float x = (b % 2 ? 1.0f : -1.0f) * (b / 2) * 0.125f;
+    model.Bones.Append(test::MakeBone("B" + std::to_string(b), {x, b * 0.25f, 0}));
+  }
+  List1<Vec3> positions = CrowdedMesh(7);
+  std::vector<test::SkinVertex> vertices;
+  for (int32_t i = 1; i <= positions.Count(); ++i)
+    vertices.push_back({positions[i], static_cast<int16_t>(i % 14)});  // 13 is no bone
+  test::AddSkin(model, "Raptor", vertices);
+  for (MirrorDirection d : {MirrorDirection::LeftToRight, MirrorDirection::RightToLeft})
+    for (bool keep : {true, false})
+      for (bool unassign : {true, false}) {
+        Model byLoop = model, byGrid = model;
+        MirrorRequest request;
+        request.Mesh = 1;
+        request.Options = {d, keep, unassign};
+        request.Thresholds = {0.01f, 0.3f};
+        test::ScriptedUi ui;
+        test::RecordingReporter loopLog, gridLog;
+        ModelEdit loopEdit(byLoop, "Mirror"), gridEdit(byGrid, "Mirror");
+        request.Matcher = MirrorMatcher::Literal;
+        ASSERT_TRUE(MirrorWeights(loopEdit, request, loopLog, ui));
+        request.Matcher = MirrorMatcher::Grid;
+        ASSERT_TRUE(MirrorWeights(gridEdit, request, gridLog, ui));
+        EXPECT_EQ(test::BonesOf(byGrid, 1), test::BonesOf(byLoop, 1));  // NaN vertices: not Meshes
+        EXPECT_EQ(gridLog.Lines, loopLog.Lines);
+        EXPECT_FALSE(loopEdit.VertexChanges().empty());
+      }
+}
+
+}  // namespace
+}  // namespace kav

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "model/vhm_writer.h"
+#include "platform/files.h"
+#include "tests/support/fakes.h"
+#include "tests/support/model_text.h"
+
+namespace kav {
+namespace {
+
+using test::CrLf;
+
+TEST(VhmWriter, EmptyModelIsFiveLines) {
+  EXPECT_EQ(VhmText(Model{}), CrLf({"fileinfo", "{", " formatversion = 1.0.2", "}", ""}));
+}
+
+TEST(VhmWriter, BlocksInTheWritersLayout) {
+  Model m;
+  m.FormatVersion = "9.9";  // never written: the writer always writes 1.0.2
+  m.Materials.Append().Name = "bare";
+  Bone& b = m.Bones.Append();
+  b.Name = "Bone12";
+  b.Position = {1, 2, 3};
+  b.ExtraLines = "  parent = x\r\n weight=1\r\n";
+  m.Bones.Append().Name = "Jaw";
+  Mesh& skin = m.Meshes.Append();
+  skin.Name = "S";
+  skin.IsSkin = true;
+  skin.Vertices.Append({1, 2, 3});
+  skin.Vertices.Append({0, 0, 0});
+  skin.Vertices.Append({-0.0f, 0, -0.0f});
+  skin.VertexBones.Raw() = {1, 0, 2};
+  Mesh& other = m.Meshes.Append();  // a skin that is neither the skin nor the shadow
+  other.Name = "T";
+  other.IsSkin = true;
+  other.Vertices.Append({1, 1, 1});
+  other.VertexBones.Append(1);
+  other.Faces.Append(Face{{1, 2, 3}, {7, 8, 9}, {4, 5, 6}, 2});
+  m.SkinMesh = 1;
+  Instance& i = m.Instances.Append();
+  i.Name = "S";
+  i.MeshName = "S";
+  i.Scale = 0.5f;
+
+  EXPECT_EQ(VhmText(m),
+            CrLf({"fileinfo", "{", " formatversion = 1.0.2", "}", "", "material \"bare\"", "{", "}",
+                  "", "bone \"Bone12\"", "{", " position = (1,-3,2)", " rotation = (0,0,0)",
+                  "  parent = x", " weight=1", "", "}", "", "bone \"Jaw\"", "{",
+                  " position = (0,0,0)", " rotation = (0,0,0)", "}", "", "skin \"S\"", "{",
+                  " v = (1,-3,2),12", " v = (0,0,0),-1", " v = (0,0,0),0", "}", "", "mesh \"T\"",
+                  "{", " v = (1,-1,1)", " f = (1,2,3),(4,5,6),(7,8,9),2", "}", "", "instance \"S\"",
+                  "{", " mesh = \"S\"", " position = (0,0,0)", " rotation = (0,0,0)",
+                  " scale = 0.5", "}", ""}));
+}
+
+TEST(VhmWriter, ReadingWhatItWroteGivesTheSameText) {
+  std::string text, error;
+  ASSERT_TRUE(ReadWholeFile(KAV_FIXTURES "/worked_example.vhm", text, error)) << error;
+  Model m = test::ReadText(text);
+  ResolveModel(m);
+  EXPECT_EQ(VhmText(m), text);
+  Model again = test::ReadText(VhmText(m));
+  ResolveModel(again);
+  EXPECT_EQ(VhmText(again), text);
+}
+
+TEST(VhmWriter, RefusesListsTheFormatCannotHold) {
+  Model m;
+  Mesh& mesh = m.Meshes.Append();
+  mesh.Vertices.Resize(32768);
+  EXPECT_THROW(VhmText(m), FormatError);
+  mesh.Vertices.Resize(32767);
+  EXPECT_NO_THROW(VhmText(m));
+}
+
+TEST(VhmWriter, FailuresAreReportedAndLeaveNoClaimOfSuccess) {
+  test::ScriptedUi ui;
+  Model m;
+  EXPECT_FALSE(WriteVHM(m, "/nonexistent-folder/x.vhm", ui));
+  ASSERT_EQ(ui.Messages.size(), 1u);
+  EXPECT_EQ(ui.Messages[0].Text.rfind("Runtime error in WriteVHM\nCannot create file", 0), 0u);
+  EXPECT_EQ(ui.Messages[0].Icon, MsgIcon::Critical);
+
+  // A full disk: /dev/full accepts the open and fails every write.
+  if (FileExists("/dev/full") || std::filesystem::exists("/dev/full")) {
+    ui.Messages.clear();
+    EXPECT_FALSE(WriteVHM(m, "/dev/full", ui));
+    ASSERT_EQ(ui.Messages.size(), 1u);
+    EXPECT_NE(ui.Messages[0].Text.find("Cannot write file"), std::string::npos);
+  }
+
+  std::string path = (std::filesystem::temp_directory_path() / "kav_writer_ok.vhm").string();
+  ui.Messages.clear();
+  EXPECT_TRUE(WriteVHM(m, path, ui));
+  EXPECT_TRUE(ui.Messages.empty());
+  std::string back, error;
+  ASSERT_TRUE(ReadWholeFile(path, back, error));
+  EXPECT_EQ(back, VhmText(m));
+  std::filesystem::remove(path);
+}
+
+}  // namespace
+}  // namespace kav

@@ -1,0 +1,65 @@
+#include "weights/assign.h"
+
+namespace kav {
+
+void AssignVertex(ModelEdit& edit, const EditState& state, int32_t mesh, int32_t vertex) {
+  edit.SetVertexBone(mesh, vertex, state.ActiveBone);
+}
+
+void ReassignVertices(ModelEdit& edit, int32_t mesh, int16_t from, int16_t to) {
+  const Mesh* m = edit.Target().Meshes.At(mesh);
+  if (!m) return;
+  for (int32_t v = 1; v <= m->VertexBones.Count(); ++v)
+    if (m->VertexBones[v] == from) edit.SetVertexBone(mesh, v, to);
+}
+
+void SwapVertices(ModelEdit& edit, int32_t mesh, int16_t a, int16_t b) {
+  const Mesh* m = edit.Target().Meshes.At(mesh);
+  if (!m || a == b) return;
+  for (int32_t v = 1; v <= m->VertexBones.Count(); ++v) {
+    int16_t bone = m->VertexBones[v];
+    if (bone == a)
+      edit.SetVertexBone(mesh, v, b);
+    else if (bone == b)
+      edit.SetVertexBone(mesh, v, a);
+  }
+}
+
+void UnassignAll(ModelEdit& edit, int32_t mesh) {
+  const Mesh* m = edit.Target().Meshes.At(mesh);
+  if (!m) return;
+  for (int32_t v = 1; v <= m->VertexBones.Count(); ++v)
+    if (m->VertexBones[v] != 0) edit.SetVertexBone(mesh, v, 0);
+}
+
+void UnassignBone(ModelEdit& edit, const EditState& state, Ui& ui) {
+  const int16_t mesh = state.EditedMesh(edit.Target());
+  if (!edit.Target().IsValidMesh(mesh)) return;
+  if (state.ActiveBone != 0) {
+    ReassignVertices(edit, mesh, state.ActiveBone, 0);
+    return;
+  }
+  MsgAnswer answer = ui.MessageBox("No bone selected, would you like to unassign all bones?",
+                                   MsgIcon::Question, MsgButtons::YesNoCancel);
+  if (answer == MsgAnswer::Yes) UnassignAll(edit, mesh);
+}
+
+int16_t ReassignBone(ModelEdit& edit, const EditState& state, Choosers& choosers, bool useAliases) {
+  const Model& model = edit.Target();
+  int32_t b = ChooseBone(choosers, model, useAliases, state.ActiveBone);
+  if (!model.IsValidBone(b)) return 0;
+  ReassignVertices(edit, state.EditedMesh(model), state.ActiveBone, static_cast<int16_t>(b));
+  return static_cast<int16_t>(b);
+}
+
+int16_t SwapBones(ModelEdit& edit, const EditState& state, Choosers& choosers, bool useAliases) {
+  const Model& model = edit.Target();
+  const int16_t a = state.ActiveBone;
+  if (!model.IsValidBone(a)) return 0;
+  int32_t b = ChooseBone(choosers, model, useAliases, a);
+  if (!model.IsValidBone(b)) return 0;
+  SwapVertices(edit, state.EditedMesh(model), a, static_cast<int16_t>(b));
+  return static_cast<int16_t>(b);
+}
+
+}  // namespace kav

@@ -1,0 +1,32 @@
+#pragma once
+// The hand operations on a mesh's bone assignments. Each changes the model only through the
+// given edit, so the caller can keep an undo step around it.
+#include <cstdint>
+
+#include "platform/ui.h"
+#include "weights/choosers.h"
+#include "weights/edit_state.h"
+#include "weights/model_edit.h"
+
+namespace kav {
+
+// Picking's assignment: the vertex gets the active bone (0 unassigns).
+void AssignVertex(ModelEdit& edit, const EditState& state, int32_t mesh, int32_t vertex);
+
+// Every vertex of the mesh on bone `from` goes to bone `to`; nothing when the mesh is not valid.
+void ReassignVertices(ModelEdit& edit, int32_t mesh, int16_t from, int16_t to);
+// Vertices on a go to b and those on b to a, each vertex tested once.
+void SwapVertices(ModelEdit& edit, int32_t mesh, int16_t a, int16_t b);
+// Every vertex of the mesh becomes unassigned.
+void UnassignAll(ModelEdit& edit, int32_t mesh);
+
+// The "Unassign" button: the active bone's vertices of the edited mesh lose their bone; with
+// "NONE" active, every vertex does after the user says Yes.
+void UnassignBone(ModelEdit& edit, const EditState& state, Ui& ui);
+
+// The "Re-assign..." and "Swap..." buttons up to the choice: they return the bone that becomes
+// active, or 0 when they stopped (cancel, "NONE", or for swap no active bone).
+int16_t ReassignBone(ModelEdit& edit, const EditState& state, Choosers& choosers, bool useAliases);
+int16_t SwapBones(ModelEdit& edit, const EditState& state, Choosers& choosers, bool useAliases);
+
+}  // namespace kav

@@ -1,0 +1,53 @@
+#include "weights/mirror.h"
+
+#include <exception>
+#include <string>
+
+namespace kav {
+
+bool MirrorUsesAliases(const Model& model, const MirrorRequest& request) {
+  const Mesh* mesh = model.Meshes.At(request.Mesh);
+  return mesh && request.BoneAliasNames && request.Aliases &&
+         HasAliasFileFor(*request.Aliases, mesh->Name);
+}
+
+bool MirrorWeights(ModelEdit& edit, const MirrorRequest& request, Reporter& report, Ui& ui) {
+  const Model& model = edit.Target();
+  const Mesh* mesh = model.Meshes.At(request.Mesh);
+  if (!mesh) return false;
+  try {
+    const MirrorOptions& options = request.Options;
+    const bool aliasMode = MirrorUsesAliases(model, request);
+    List1<int16_t> partner;
+    if (!aliasMode)
+      partner = MatchMirrorBones(model, options.Direction, request.Thresholds.Bone,
+                                 [&](int32_t b, int32_t c) {
+                                   report.LogLine(std::to_string(b) + " : " + std::to_string(c));
+                                 });
+
+    // The partner of a source bone; 0 for none. A partner outside the bone list counts as
+    // none, so no vertex is ever given a bone that does not exist.
+    auto mirroredBone = [&](int16_t s) -> int16_t {
+      if (!model.IsValidBone(s)) return 0;
+      int16_t m = aliasMode ? model.Bones[s].Mirror : partner[s];
+      return model.IsValidBone(m) ? m : 0;
+    };
+    const int32_t meshIndex = request.Mesh;
+    ForEachMirrorMatch(mesh->Vertices, options.Direction, request.Thresholds.Vertex,
+                       request.Matcher, [&](int32_t v, int32_t w) {
+                         const int16_t m = mirroredBone(edit.VertexBone(meshIndex, w));
+                         if (m > 0) {
+                           if (edit.VertexBone(meshIndex, v) < 1 || !options.KeepExisting)
+                             edit.SetVertexBone(meshIndex, v, m);
+                         } else if (options.UnassignIfNoMatch && !options.KeepExisting) {
+                           edit.SetVertexBone(meshIndex, v, 0);
+                         }
+                       });
+  } catch (const std::exception& e) {
+    ReportRuntimeError(ui, "MirrorWeights", e.what());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace kav
