@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -130,18 +131,46 @@ void BM_TinyObjLoad(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(files->ObjText.size()));
 }
 
-// The reading step alone over the text in memory, with the progress calls (arg 1) and without
-// them (arg 0): the difference is what progress costs.
+// The reading step alone over the text in memory.
 void BM_ReadVhmText(benchmark::State& state) {
-  const bool progress = state.range(0) != 0;
   for (auto _ : state) {
     Model model;
-    CountingReporter report;
-    report.StartProgress(static_cast<int32_t>(files->VhmText.size()));
-    ReadVhmText(model, files->VhmText, progress ? &report : nullptr);
+    ReadVhmText(model, files->VhmText, nullptr);
     benchmark::DoNotOptimize(model);
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(files->VhmText.size()));
+}
+
+// What progress costs: the reading step with a reporter and without one, taken in turns within
+// each iteration (each going first every other time), so that both meet the same state of the
+// machine. The fastest single read of each, over all repetitions, is the least disturbed one;
+// their difference is the cost of the progress calls. The iteration time is both together.
+struct ProgressTimes {
+  double With = 1e9, Without = 1e9;
+};
+ProgressTimes progressTimes;
+
+void BM_ProgressCost(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  int64_t updates = 0;
+  bool withFirst = false;
+  for (auto _ : state) {
+    for (int turn = 0; turn < 2; ++turn) {
+      const bool with = (turn == 0) == withFirst;
+      Model model;
+      CountingReporter report;
+      report.StartProgress(static_cast<int32_t>(files->VhmText.size()));
+      const auto start = Clock::now();
+      ReadVhmText(model, files->VhmText, with ? &report : nullptr);
+      const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+      double& best = with ? progressTimes.With : progressTimes.Without;
+      best = std::min(best, seconds);
+      if (with) updates = report.ProgressUpdates;
+      benchmark::DoNotOptimize(model);
+    }
+    withFirst = !withFirst;
+  }
+  state.counters["progress_updates"] = static_cast<double>(updates);
 }
 
 void BM_VhmText(benchmark::State& state) {
@@ -164,7 +193,8 @@ void BM_WriteVHM(benchmark::State& state) {
 constexpr int kRepetitions = 5;
 BENCHMARK(BM_LoadVHM)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
 BENCHMARK(BM_TinyObjLoad)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
-BENCHMARK(BM_ReadVhmText)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+BENCHMARK(BM_ReadVhmText)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+BENCHMARK(BM_ProgressCost)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
 BENCHMARK(BM_VhmText)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
 BENCHMARK(BM_WriteVHM)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
 
@@ -195,8 +225,8 @@ class SummaryReporter : public benchmark::ConsoleReporter {
       return it == best_.end() ? 0.0 : it->second;
     };
     const double load = time("BM_LoadVHM"), tiny = time("BM_TinyObjLoad"),
-                 bare = time("BM_ReadVhmText/0"), shown = time("BM_ReadVhmText/1"),
-                 text = time("BM_VhmText"), write = time("BM_WriteVHM");
+                 read = time("BM_ReadVhmText"), text = time("BM_VhmText"),
+                 write = time("BM_WriteVHM");
     auto rate = [&](double bytes, double seconds) {
       return seconds > 0 ? bytes / seconds / mb : 0;
     };
@@ -216,10 +246,13 @@ class SummaryReporter : public benchmark::ConsoleReporter {
                 verdict(ratio >= 3));
     std::printf("         (per byte of file: %.2f; the model file is %.2f times the OBJ file)\n",
                 rate(obj, tiny) > 0 ? rate(vhm, load) / rate(obj, tiny) : 0, vhm / obj);
-    const double overhead = bare > 0 ? (shown - bare) / bare * 100 : 0;
+    std::printf("  read   ReadVhmText, in memory %8.1f MB/s  %7.2f ms per model\n", rate(vhm, read),
+                read * 1e3);
+    const double overhead = (progressTimes.With / progressTimes.Without - 1) * 100;
     std::printf(
-        "  progress  ReadVhmText with progress %.2f ms, without %.2f ms: %+.1f %%  (<= 3 %%: %s)\n",
-        shown * 1e3, bare * 1e3, overhead, verdict(overhead <= 3));
+        "  progress  ReadVhmText with a reporter %.2f ms, without %.2f ms (fastest, in turns): "
+        "%+.2f %%  (<= 3 %%: %s)\n",
+        progressTimes.With * 1e3, progressTimes.Without * 1e3, overhead, verdict(overhead <= 3));
     std::printf("  write  VhmText, in memory     %8.1f MB/s  %7.2f ms per model\n", rate(vhm, text),
                 text * 1e3);
     std::printf(
