@@ -480,7 +480,7 @@ struct JointTable {
   int16_t Find(int16_t joint) const { return last[static_cast<size_t>(joint + 32768)]; }
 };
 
-// Moves the progress display after every line as Part 1.3 says, but hands the reporter only
+// The progress display moves after every line, but the reporter is handed only
 // the positions at which its percentage text changes: at every other line it would work out
 // the same text again and show nothing new. The reporter sees the same positions at the same
 // lines where its display changes, and the same last position, as with a call after every line.

@@ -60,7 +60,7 @@ const std::array<BoneDef, kSkinBones> kBones = {{
     {"Tail22", "Tail Tip", Tail3, {0, -1.36, 0.83}},
 }};
 
-// The shadow joints sit 2 cm above the skin joints. Mirroring by bone position (Part 2.3)
+// The shadow joints sit 2 cm above the skin joints. Mirroring by bone position
 // pairs each right bone with the first left bone at its mirror image; with the two skeletons
 // at the same places a shadow bone would be taken for a skin bone's partner.
 constexpr double kShadowLift = 0.02;

@@ -50,7 +50,7 @@ int16_t Le16(const std::string& b, size_t at) {
 }
 bool PowerOfTwo(int32_t n) { return n >= 2 && (n & (n - 1)) == 0; }
 
-// The fields of Part 3.4 at their fixed offsets, and enough pixel bytes after them.
+// The header fields the texture loader reads at their fixed offsets, and enough pixel bytes after them.
 TEST(SampleFiles, BitmapsCarryTheFieldsTheTextureLoaderReads) {
   Model model;
   ReadVhmText(model, ReadFile(KAV_SAMPLES "/raptor.vhm"), nullptr);
@@ -110,7 +110,7 @@ struct Session {
 };
 
 TEST(SampleFiles, PresetThenSkinModelFileMakeTheSampleAgain) {
-  // The New command loads the preset and then the skin model file into one model (Part 4.4).
+  // The New command loads the preset and then the skin model file into one model.
   Session s;
   ASSERT_TRUE(s.Load(kRoot + "/resources/presets/raptor.preset"));
   EXPECT_EQ(s.TheModel.MeshCount(), 0);
@@ -141,7 +141,7 @@ std::vector<std::string> Split(const std::string& line, char at) {
   return out;
 }
 
-// The alias format of Part 2.6: name;alias;parent;mirror;value, applied to the mesh whose name
+// The alias format: name;alias;parent;mirror;value, applied to the mesh whose name
 // is the file's name.
 TEST(SampleFiles, AliasFilesNameTheBonesOfTheirMesh) {
   Model model;

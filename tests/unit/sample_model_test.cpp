@@ -147,7 +147,7 @@ TEST_F(SampleModel, LeftAndRightBonesStandAtExactMirrorImages) {
 }
 
 TEST_F(SampleModel, MirroringByBonePositionPairsEachBoneWithItsNamesake) {
-  // Part 2.3 in position mode: a bone on the x > 0 side takes as partner the first bone in
+  // Mirroring in position mode: a bone on the x > 0 side takes as partner the first bone in
   // index order at its mirror image, within 0.01 on each axis.
   constexpr float kThreshold = 0.01f;
   for (int16_t b = 1; b <= M().BoneCount(); ++b) {

@@ -252,7 +252,7 @@ class Display : public Reporter {
   }
 };
 
-// Part 1.3 step 2 done literally: after every line, the bytes read so far cut down to 128.
+// The loader's progress rule done literally: after every line, the bytes read so far cut down to 128.
 void LiteralProgress(const std::string& text, Reporter& report) {
   size_t pos = 0;
   int32_t shown = -1;
