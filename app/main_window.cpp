@@ -6,6 +6,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QScreen>
 #include <QStatusBar>
 #include <QWheelEvent>
 #include <cmath>
@@ -81,6 +82,7 @@ void frmMain::AppStartup() {
 }
 
 void frmMain::Start(const std::string& commandLinePath) {
+  if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
   show();
   // The view creates its context when it is first shown.
   state_.GLReady = picMain_->isValid();
