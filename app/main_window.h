@@ -47,7 +47,7 @@ class frmMain : public QMainWindow, private DocumentHost {
 
   AppState& State() { return state_; }
   Document& Doc() { return doc_; }
-  Reporter& Report() { return *report_; }
+  QtReporter& Report() { return *report_; }
   frmLog& Log() { return *log_; }
   Ui& Dialogs() { return *ui_; }
 

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <chrono>
 
 #include "app/log_window.h"
 #include "platform/reporter.h"
@@ -23,6 +24,7 @@ class QtReporter : public Reporter {
   explicit QtReporter(ReportWidgets widgets) : w_(widgets) {}
   // The status bar is built after the reporter, which the document commands need first.
   void SetWidgets(ReportWidgets widgets) { w_ = widgets; }
+  void SetRepaintInterval(std::chrono::milliseconds interval) { repaintInterval_ = interval; }
 
  protected:
   void OnLogLine(std::string_view text) override { w_.Log->AppendLine(text); }
@@ -33,6 +35,12 @@ class QtReporter : public Reporter {
 
  private:
   ReportWidgets w_;
+  // Each repaint re-composes the whole window with the GL view: done at most this often, so
+  // that showing progress costs the load only a few per cent.
+  std::chrono::milliseconds repaintInterval_{100};
+  std::chrono::steady_clock::time_point lastRepaint_;
+  int32_t pendingValue_ = 0;
+  std::string pendingText_;
 };
 
 }  // namespace kav

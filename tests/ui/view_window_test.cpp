@@ -117,7 +117,8 @@ TEST_F(ViewWindow, ProgressShowsOverTheStatusBarOnlyWhileItRuns) {
   Start();
   auto* bar = window->findChild<QProgressBar*>("pgbProgress");
   auto* percent = window->findChild<QLineEdit*>("txtProgress");
-  Reporter& r = window->Report();
+  QtReporter& r = window->Report();
+  r.SetRepaintInterval(std::chrono::milliseconds(0));  // every move shows at once
   r.StartProgress(3);
   EXPECT_TRUE(bar->isVisible());
   EXPECT_TRUE(percent->isVisible());
@@ -133,6 +134,16 @@ TEST_F(ViewWindow, ProgressShowsOverTheStatusBarOnlyWhileItRuns) {
   r.EndProgress();
   EXPECT_FALSE(bar->isVisible());
   EXPECT_FALSE(percent->isVisible());
+  // Moves between two repaints reach the bar when it hides, so its last value is right.
+  r.SetRepaintInterval(std::chrono::hours(1));
+  r.StartProgress(4);
+  r.SetProgress(1);
+  r.SetProgress(3);
+  EXPECT_EQ(bar->value(), 0);
+  r.EndProgress();
+  EXPECT_EQ(bar->value(), 3);
+  EXPECT_EQ(percent->text().toStdString(), "75%");
+
   r.SetStatus("toolhelp", "Loading geometry...");
   EXPECT_EQ(window->findChild<QLabel*>("toolhelp")->text().toStdString(), "Loading geometry...");
 }
