@@ -17,7 +17,13 @@ QFont Font(const char* family) {
   return font;
 }
 
-QFont PanelFont() { return Font("MS Sans Serif"); }
+// The panels' places were made for a narrower font than the one that stands in for it here;
+// one pixel less keeps the captions inside them.
+QFont PanelFont() {
+  QFont font = Font("MS Sans Serif");
+  font.setPixelSize(10);
+  return font;
+}
 
 template <typename T>
 T* Named(T* widget, const char* name) {
@@ -54,6 +60,7 @@ QWidget* Panel(QWidget* parent, const char* name, int w, int h) {
   f->resize(w, h);
   f->setAutoFillBackground(true);
   f->setBackgroundRole(QPalette::Button);  // the button-face colour
+  f->setStyleSheet("QRadioButton { spacing: 2px; }");
   return f;
 }
 
@@ -98,6 +105,13 @@ void frmMain::BuildControls() {
       w->installEventFilter(this);
   tabMain_->installEventFilter(this);
   tabMain_->tabBar()->installEventFilter(this);
+
+  // Set on every control: the toolkit's per-kind fonts would win over the inherited one.
+  for (QWidget* panel : {fraViewing_, fraEditing_})
+    for (QWidget* w : panel->findChildren<QWidget*>()) w->setFont(PanelFont());
+  for (QWidget* w : std::initializer_list<QWidget*>{tabMain_, tabMain_->tabBar(), tlbMain_,
+                                                    stsMain_, panelToolHelp_, panelProgress_})
+    w->setFont(Font("Tahoma"));
 }
 
 void frmMain::BuildViewingPanel() {

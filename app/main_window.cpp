@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QScreen>
 #include <QStatusBar>
@@ -191,6 +192,10 @@ void frmMain::dropEvent(QDropEvent* event) {
   // Of several dropped files only the first opens.
   DropFile(PathBytes(urls.first().toLocalFile()));
 }
+
+// Keys typed while no control has the focus are view keys too.
+void frmMain::keyPressEvent(QKeyEvent* event) { ViewKeyDown(event->key(), event->modifiers()); }
+void frmMain::keyReleaseEvent(QKeyEvent*) { ViewKeyUp(); }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
   if (watched == client_) {
