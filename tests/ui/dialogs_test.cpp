@@ -6,6 +6,7 @@
 #include "app/about_box.h"
 #include "app/file_filter.h"
 #include "app/gl_info_dialog.h"
+#include "app/text.h"
 #include "tests/ui/window_fixture.h"
 #include "viewport/gl_info.h"
 
@@ -86,6 +87,24 @@ TEST_F(Dialogs, OpenGLInfoShowsTheStringsOfTheViewsContext) {
       EXPECT_TRUE(list->item(i)->text().startsWith("GL_")) << list->item(i)->text().toStdString();
     EXPECT_EQ(dialog.findChild<QPushButton*>("cmdClose")->text().toStdString(), "Close");
   });
+}
+
+}  // namespace
+}  // namespace kav::test
+
+namespace kav::test {
+namespace {
+
+TEST(WindowText, ModelBytesRoundTripAndShownTextPrefersUtf8) {
+  std::string everyByte;
+  for (int b = 1; b < 256; ++b) everyByte += static_cast<char>(b);
+  EXPECT_EQ(ToLatin1(Latin1(everyByte)), everyByte);
+  EXPECT_EQ(DisplayText("Sch\xe4"
+                        "del"),
+            QString::fromUtf8("Schädel"));  // Latin-1
+  EXPECT_EQ(DisplayText("/home/j\xc3\xb6rg/a.vhm"), QString::fromUtf8("/home/jörg/a.vhm"));
+  EXPECT_EQ(DisplayText("cut \xc3"), QString::fromUtf8("cut Ã"));  // a cut sequence is Latin-1
+  EXPECT_EQ(PathBytes(PathText("/tmp/j\xc3\xb6rg")), "/tmp/j\xc3\xb6rg");
 }
 
 }  // namespace
