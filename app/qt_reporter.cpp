@@ -8,21 +8,35 @@ namespace kav {
 void QtReporter::OnProgressVisible(bool visible) {
   if (!w_.Bar || !w_.Percent) return;
   if (visible) {
-    w_.Bar->setRange(0, static_cast<int>(ProgressMaximum()));
-    w_.Bar->setValue(0);
-    lastRepaint_ = std::chrono::steady_clock::now();
-  } else if (!pendingText_.empty()) {
+    started_ = std::chrono::steady_clock::now();
+    lastRepaint_ = started_;
+    pendingText_.clear();
+    if (repaintInterval_.count() == 0) ShowBar();
+    return;
+  }
+  if (!pendingText_.empty()) {
     // What the last moves would have shown, for whoever looks at the hidden bar.
     w_.Bar->setValue(pendingValue_);
     w_.Percent->setText(Latin1(pendingText_));
     pendingText_.clear();
   }
-  w_.Bar->setVisible(visible);
-  w_.Percent->setVisible(visible);
-  if (visible) {
-    w_.Bar->raise();
-    w_.Percent->raise();
+  if (barShown_) {
+    w_.Bar->hide();
+    w_.Percent->hide();
+    barShown_ = false;
   }
+}
+
+// Showing the bar costs about as much as a whole repaint, so a load too short to see it
+// never shows it.
+void QtReporter::ShowBar() {
+  w_.Bar->setRange(0, static_cast<int>(ProgressMaximum()));
+  w_.Bar->setValue(0);
+  w_.Bar->show();
+  w_.Percent->show();
+  w_.Bar->raise();
+  w_.Percent->raise();
+  barShown_ = true;
 }
 
 void QtReporter::OnProgress(int32_t value, float maximum, const std::string& text) {
@@ -37,6 +51,7 @@ void QtReporter::OnProgress(int32_t value, float maximum, const std::string& tex
   }
   lastRepaint_ = now;
   pendingText_.clear();
+  if (!barShown_ && ProgressVisible()) ShowBar();
   w_.Bar->setRange(0, static_cast<int>(maximum));
   w_.Bar->setValue(value);
   w_.Percent->setText(Latin1(text));

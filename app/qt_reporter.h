@@ -34,11 +34,14 @@ class QtReporter : public Reporter {
   void OnStatus(std::string_view key, std::string_view text) override;
 
  private:
+  void ShowBar();
+
   ReportWidgets w_;
   // Each repaint re-composes the whole window with the GL view: done at most this often, so
   // that showing progress costs the load only a few per cent.
   std::chrono::milliseconds repaintInterval_{100};
-  std::chrono::steady_clock::time_point lastRepaint_;
+  std::chrono::steady_clock::time_point started_, lastRepaint_;
+  bool barShown_ = false;
   int32_t pendingValue_ = 0;
   std::string pendingText_;
 };

@@ -134,9 +134,10 @@ TEST_F(ViewWindow, ProgressShowsOverTheStatusBarOnlyWhileItRuns) {
   r.EndProgress();
   EXPECT_FALSE(bar->isVisible());
   EXPECT_FALSE(percent->isVisible());
-  // Moves between two repaints reach the bar when it hides, so its last value is right.
+  // Moves between two repaints reach the bar when it ends, so its last value is right.
   r.SetRepaintInterval(std::chrono::hours(1));
   r.StartProgress(4);
+  EXPECT_FALSE(bar->isVisible()) << "a run shorter than one repaint never shows the bar";
   r.SetProgress(1);
   r.SetProgress(3);
   EXPECT_EQ(bar->value(), 0);
