@@ -11,6 +11,8 @@ void QtReporter::OnProgressVisible(bool visible) {
     started_ = std::chrono::steady_clock::now();
     lastRepaint_ = started_;
     pendingText_.clear();
+    w_.Bar->setRange(0, static_cast<int>(ProgressMaximum()));  // hidden: no repaint yet
+    w_.Bar->setValue(0);
     if (repaintInterval_.count() == 0) ShowBar();
     return;
   }
@@ -30,8 +32,6 @@ void QtReporter::OnProgressVisible(bool visible) {
 // Showing the bar costs about as much as a whole repaint, so a load too short to see it
 // never shows it.
 void QtReporter::ShowBar() {
-  w_.Bar->setRange(0, static_cast<int>(ProgressMaximum()));
-  w_.Bar->setValue(0);
   w_.Bar->show();
   w_.Percent->show();
   w_.Bar->raise();
