@@ -1,0 +1,80 @@
+#include "app/about_box.h"
+
+#include <QDesktopServices>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include "app/text.h"
+#include "platform/ui.h"
+#include "platform/version.h"
+
+namespace kav {
+
+frmAbout::frmAbout(QWidget* owner, const QIcon& icon, std::function<void(const QUrl&)> openUrl)
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                         Qt::WindowCloseButtonHint),
+      openUrl_(std::move(openUrl)) {
+  setObjectName("frmAbout");
+  setWindowTitle("About");
+  setFixedSize(233, 145);
+  setMouseTracking(true);
+
+  auto* image = new QLabel(this);
+  image->setObjectName("Image1");
+  image->setGeometry(8, 8, 32, 32);
+  image->setPixmap(icon.pixmap(32, 32));
+
+  auto* title = new QLabel(this);
+  title->setObjectName("labTitle");
+  title->setGeometry(48, 8, 177, 73);
+  title->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  title->setText(Latin1(std::string(ProgramTitle)) + "\r\nVersion " + Latin1(ProgramVersionText()) +
+                 "\r\n\r\nA skin weights editor for Varnholt creatures."
+                 "\r\nWritten by the Kavernis developers.");
+
+  labLink_ = new QLabel(ProgramWebAddress, this);
+  labLink_->setObjectName("labLink");
+  labLink_->setGeometry(57, 88, 118, 13);
+  QFont underlined = labLink_->font();
+  underlined.setUnderline(true);
+  labLink_->setFont(underlined);
+  labLink_->setCursor(Qt::PointingHandCursor);
+  labLink_->setMouseTracking(true);
+  labLink_->installEventFilter(this);
+  SetLinkColour(QColor(0, 0, 255));
+
+  auto* ok = new QPushButton("OK", this);
+  ok->setObjectName("cmdOk");
+  ok->setGeometry(80, 112, 73, 25);
+  ok->setDefault(true);
+  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void frmAbout::SetLinkColour(const QColor& colour) {
+  QPalette p = labLink_->palette();
+  p.setColor(QPalette::WindowText, colour);
+  labLink_->setPalette(p);
+}
+
+bool frmAbout::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == labLink_) {
+    if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove)
+      SetLinkColour(QColor(255, 0, 0));
+    if (event->type() == QEvent::MouseButtonRelease) {
+      QUrl url(ProgramWebAddress);
+      if (openUrl_)
+        openUrl_(url);
+      else
+        QDesktopServices::openUrl(url);
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+// Only the box's own background turns the link blue again, not the OK button.
+void frmAbout::mouseMoveEvent(QMouseEvent* event) {
+  SetLinkColour(QColor(0, 0, 255));
+  QDialog::mouseMoveEvent(event);
+}
+
+}  // namespace kav

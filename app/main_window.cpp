@@ -1,0 +1,263 @@
+// frmMain: construction, start-up, shut-down, the layout rule and the window-wide events.
+#include "app/main_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QScreen>
+#include <QStatusBar>
+#include <QWheelEvent>
+#include <cmath>
+
+#include "app/drawings.h"
+#include "app/gl_view.h"
+#include "app/qt_ui.h"
+#include "app/text.h"
+#include "model/vhm_reader.h"
+#include "platform/version.h"
+#include "viewport/cameras.h"
+
+namespace kav {
+namespace {
+
+std::string RunningProgramFolder() {
+  std::string folder = PathBytes(QCoreApplication::applicationDirPath());
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder;
+}
+
+// A pixel count as the 16-bit value the viewport keeps.
+int32_t Nearest16(double value) {
+  double r = std::nearbyint(value);
+  return static_cast<int32_t>(r < -32768 ? -32768 : r > 32767 ? 32767 : r);
+}
+
+}  // namespace
+
+frmMain::frmMain(MainWindowOptions options)
+    : ownUi_(options.Dialogs ? nullptr : std::make_unique<QtUi>(this)),
+      ui_(options.Dialogs ? options.Dialogs : ownUi_.get()),
+      openUrl_(std::move(options.OpenUrl)),
+      log_(new frmLog(this)),
+      report_(
+          std::make_unique<QtReporter>(ReportWidgets{log_, nullptr, nullptr, nullptr, nullptr})),
+      selection_(state_.TheModel, state_.Edit, *ui_, [this] { RenderFrame(); }),
+      doc_(state_.TheModel, state_.Doc, *ui_, *report_, *this, files_) {
+  setObjectName("frmMain");
+  state_.ProgramFolder =
+      options.ProgramFolder.empty() ? RunningProgramFolder() : options.ProgramFolder;
+  setWindowIcon(ProgramIcon());
+  BuildControls();
+  BuildMenus();
+  report_->SetWidgets({log_, pgbProgress_, txtProgress_, panelToolHelp_, panelProgress_});
+
+  // The load handler, up to showing the window.
+  AppStartup();
+  setAcceptDrops(true);  // dropped files and the wheel arrive as ordinary events here
+  ReadMenuFlags();
+  setMinimumSize(660, 508);
+  resize(660, 508);
+  SetCamera(CameraPerspective);
+  SetToolMode(ToolSelect);
+  lstAnimation_->addItem("NONE");
+  SetCaption("");
+  RefreshBoneLists();
+  state_.Doc.DialogPath = state_.ProgramFolder;
+}
+
+frmMain::~frmMain() = default;
+
+void frmMain::AppStartup() {
+  state_.AppExiting = false;
+  state_.View.Cameras = DefaultCameras();
+  state_.View.PointSize = 5;
+  state_.Edit.SkinScale = 1.0f;
+  state_.Options.MirrorVertexThreshold = 0.01f;
+  state_.Options.MirrorBoneThreshold = 0.01f;
+  state_.Edit.ShadeMode = 2;
+  state_.Edit.EditTarget = 0;
+  // Reading the bone alias files joins here.
+}
+
+void frmMain::Start(const std::string& commandLinePath) {
+  if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
+  show();
+  // The view creates its context when it is first shown.
+  state_.GLReady = picMain_->isValid();
+  if (!state_.GLReady) {
+    ui_->MessageBox("Initalizing OpenGL failed.", MsgIcon::Critical, MsgButtons::Ok);
+    ui_->MessageBox("Error initializing OpenGL.", MsgIcon::Critical, MsgButtons::Ok, ProgramTitle);
+  }
+  if (!commandLinePath.empty()) OpenFile(commandLinePath);
+  if (log_->isVisible()) log_->ShowLog();
+}
+
+void frmMain::AppShutdown() {
+  state_.AppExiting = true;
+  if (state_.Doc.FileOpen) {
+    state_.Doc.FileOpen = false;
+    DiscardModel();
+  }
+  if (state_.GLReady) {
+    picMain_->makeCurrent();
+    ShutdownGL(state_.GL);
+    picMain_->doneCurrent();
+    state_.GLReady = false;
+  }
+  log_->AllowClose();
+  log_->close();
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+  if (state_.AppExiting) {
+    event->accept();
+    return;
+  }
+  if (!doc_.ConfirmQuit()) {
+    event->ignore();
+    return;
+  }
+  AppShutdown();
+  event->accept();
+}
+
+void frmMain::SetCaption(const std::string& fileName) {
+  QString title = "KVRN " + Latin1(ProgramVersionText());
+  if (!fileName.empty()) title += " - [" + PathText(fileName) + "]";
+  setWindowTitle(title);
+}
+
+void frmMain::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);  // the client area follows through its own resize
+}
+
+void frmMain::Layout() {
+  if (!client_) return;
+  const int W = client_->width(), H = client_->height();
+  const int A = W - 175 - 8, B = H - 26 - 4 - 19;
+  picMain_->setGeometry(2, 2, std::max(A, 1), std::max(B + 26, 1));
+  tabMain_->setGeometry(A + 6, 2, 175, std::max(B, 1));
+  tlbMain_->setGeometry(A + 6, B + 4, 175, 26);
+  fraViewing_->move(A + 12, 27);
+  fraEditing_->move(A + 12, 27);
+  pgbProgress_->move(A - 93, B + 34);
+  txtProgress_->move(A + 69, B + 34);
+  stsMain_->setGeometry(0, H - 19, W, 19);
+  fraViewing_->raise();
+  fraEditing_->raise();
+  pgbProgress_->raise();
+  txtProgress_->raise();
+}
+
+void frmMain::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange && isMinimized() && log_->isVisible())
+    log_->hide();
+}
+
+void frmMain::TabClicked(int index) {
+  bool editing = tabMain_->tabBar()->tabData(index).toString() == "edit";
+  state_.View.ActiveTab = editing ? 1 : 0;
+  fraViewing_->setVisible(!editing);
+  fraEditing_->setVisible(editing);
+  RenderFrame();
+}
+
+void frmMain::wheelEvent(QWheelEvent* event) { ViewWheel(event); }
+
+void frmMain::ViewWheel(QWheelEvent* event) {
+  int32_t notches = WheelNotches(event->angleDelta().y());
+  QPoint at = event->globalPosition().toPoint();
+  MouseWheel(static_cast<int32_t>(event->buttons()) | static_cast<int32_t>(event->modifiers()),
+             notches, at.x(), at.y());
+  event->accept();
+}
+
+void frmMain::MouseWheel(int32_t, int32_t notches, int32_t, int32_t) {
+  Zoom(state_.View, static_cast<float>(-notches) * 0.1f);
+  RenderFrame();
+}
+
+void frmMain::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void frmMain::dropEvent(QDropEvent* event) {
+  const QList<QUrl> urls = event->mimeData()->urls();
+  if (urls.isEmpty() || !urls.first().isLocalFile()) return;
+  event->acceptProposedAction();
+  // Of several dropped files only the first opens.
+  DropFile(PathBytes(urls.first().toLocalFile()));
+}
+
+// Keys typed while no control has the focus are view keys too.
+void frmMain::keyPressEvent(QKeyEvent* event) { ViewKeyDown(event->key(), event->modifiers()); }
+void frmMain::keyReleaseEvent(QKeyEvent*) { ViewKeyUp(); }
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == client_) {
+    if (event->type() == QEvent::Resize) Layout();
+    return QMainWindow::eventFilter(watched, event);
+  }
+  // Keys typed on the buttons, option buttons and the tab strip act as view keys as well.
+  if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    ViewKeyDown(key->key(), key->modifiers());
+  } else if (event->type() == QEvent::KeyRelease) {
+    ViewKeyUp();
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void frmMain::RenderFrame() {
+  if (picMain_) picMain_->update();
+}
+
+void frmMain::InitView() {
+  InitGL(state_.GL);
+  state_.GLReady = true;
+}
+
+void frmMain::ResizeView(int width, int height) {
+  double ratio = picMain_->devicePixelRatioF();
+  ResizeViewport(state_.GL, Nearest16(width * ratio), Nearest16(height * ratio));
+}
+
+void frmMain::PaintView() {
+  kav::RenderFrame(state_.GL, state_.View,
+                   FrameScene{state_.TheModel, state_.Edit, state_.Doc.FileOpen});
+}
+
+bool frmMain::LoadModel(const std::string& path) {
+  return LoadVHM(state_.TheModel, path, LoadServices{*report_, *ui_, textures_, selection_});
+}
+
+void frmMain::DiscardModel() {
+  ClearModel(state_.TheModel);
+  textures_.ClearTextures();
+  state_.TheModel.SkinMesh = 0;
+  state_.TheModel.ShadowMesh = 0;
+}
+
+void frmMain::ResetEditing() {
+  state_.TheModel.SkinMesh = 0;
+  state_.TheModel.ShadowMesh = 0;
+  state_.Edit.ActiveBone = 0;
+  state_.RememberedSkinBone = 0;
+  state_.RememberedShadowBone = 0;
+}
+
+void frmMain::ClearLog() { log_->Clear(); }
+
+void frmMain::ApplyAliases() {
+  // Bone alias names join here; until then every bone shows its own name.
+}
+
+void frmMain::ShowNewDialog() {
+  // The New dialog joins here.
+}
+
+}  // namespace kav

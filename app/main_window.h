@@ -1,0 +1,162 @@
+#pragma once
+// frmMain: the one main window and the owner of every command.
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QUrl>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "app/app_state.h"
+#include "app/log_window.h"
+#include "app/qt_reporter.h"
+#include "model/document.h"
+#include "model/stats.h"
+#include "model/textures.h"
+#include "weights/skin_select.h"
+
+class QActionGroup;
+class QStatusBar;
+
+namespace kav {
+
+class GLView;
+
+struct MainWindowOptions {
+  Ui* Dialogs = nullptr;                     // nullptr: Qt's dialogs
+  std::string ProgramFolder;                 // empty: the folder of the running program
+  std::function<void(const QUrl&)> OpenUrl;  // empty: the desktop's default viewer
+};
+
+class frmMain : public QMainWindow, private DocumentHost {
+  Q_OBJECT
+ public:
+  explicit frmMain(MainWindowOptions options = {});
+  ~frmMain() override;
+
+  // The rest of the load handler: show the window, then open the command-line file.
+  void Start(const std::string& commandLinePath);
+
+  AppState& State() { return state_; }
+  Document& Doc() { return doc_; }
+  QtReporter& Report() { return *report_; }
+  frmLog& Log() { return *log_; }
+  Ui& Dialogs() { return *ui_; }
+
+  void SetCaption(const std::string& fileName) override;
+  void OpenFile(const std::string& path) { doc_.OpenFile(path); }
+  void DropFile(const std::string& path) { doc_.DropFile(path); }
+  void SetCamera(int16_t cameraMode);
+  void SetToolMode(int16_t toolMode);
+  void MouseWheel(int32_t keys, int32_t notches, int32_t x, int32_t y);
+  void RenderFrame();
+
+  // Handlers of picMain, called by the view.
+  void InitView();
+  void ResizeView(int width, int height);
+  void PaintView();
+  void ViewMouseDown(Qt::MouseButton button, float x, float y, const QPoint& globalPos);
+  void ViewMouseMove(float x, float y);
+  void ViewMouseUp(float x, float y);
+  void ViewKeyDown(int key, Qt::KeyboardModifiers shift);
+  void ViewKeyUp();
+  void ViewWheel(QWheelEvent* event);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // DocumentHost
+  bool LoadModel(const std::string& path) override;
+  void DiscardModel() override;
+  void EnableFileEntries(bool saveSaveAsClose, bool revert) override;
+  void ResetEditing() override;
+  void ClearLog() override;
+  void ApplyAliases() override;
+  void RefreshBoneLists() override;
+  void ShowNewDialog() override;
+  void Redraw() override { RenderFrame(); }
+
+  void AppStartup();
+  void AppShutdown();
+  void BuildControls();
+  void BuildViewingPanel();
+  void BuildEditingPanel();
+  void BuildToolbar();
+  void BuildStatusBar();
+  void BuildMenus();
+  void BuildFileMenu();
+  void BuildViewMenu();
+  void BuildToolsMenu();
+  void BuildOptionsMenu();
+  void BuildWindowAndHelpMenus();
+  void ReadMenuFlags();
+  void Layout();
+  void TabClicked(int index);
+
+  void SelectBone(int16_t bone);
+  void ShowBoneCount();
+  void BoneListRowChanged(QListWidget* list);
+  void EditTargetChosen(int16_t target);
+
+  void ViewWireframeCommand(bool wireframe);
+  void ToggleFlag(QAction* entry, bool& flag);
+  void PointSizeCommand();
+  void StatsCommand(StatsListing listing);
+  void ReadmeCommand();
+  void AboutCommand();
+  void GLInfoCommand();
+
+  QAction* Action(const char* name) const;
+
+  AppState state_;
+  std::unique_ptr<Ui> ownUi_;
+  Ui* ui_;
+  std::function<void(const QUrl&)> openUrl_;
+  frmLog* log_;
+  std::unique_ptr<QtReporter> report_;
+  NoTextures textures_;
+  MeshSelection selection_;
+  DiskFiles files_;
+  Document doc_;
+
+  QWidget* client_ = nullptr;
+  GLView* picMain_ = nullptr;
+  QTabWidget* tabMain_ = nullptr;
+  QWidget* fraViewing_ = nullptr;
+  QWidget* fraEditing_ = nullptr;
+  QListWidget* lstAnimation_ = nullptr;
+  QListWidget* lstSkinBones_ = nullptr;
+  QListWidget* lstShadowBones_ = nullptr;
+  QRadioButton* optShadow_[2] = {};
+  QRadioButton* optMode_[3] = {};
+  QToolBar* tlbMain_ = nullptr;
+  QActionGroup* toolButtons_ = nullptr;
+  QAction* toolAction_[4] = {};
+  QStatusBar* stsMain_ = nullptr;
+  QLabel* panelToolHelp_ = nullptr;
+  QLabel* panelProgress_ = nullptr;
+  QProgressBar* pgbProgress_ = nullptr;
+  QLineEdit* txtProgress_ = nullptr;
+  QAction* cameraEntries_[8] = {};
+  QMenu* mnuViewCamera_ = nullptr;
+  bool fillingLists_ = false;
+};
+
+}  // namespace kav

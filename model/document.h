@@ -1,0 +1,103 @@
+#pragma once
+// The one open model document and the File menu commands over it. Everything here is free of
+// the window: what the commands change in the window goes through DocumentHost, and the file
+// steps of saving go through DocumentFiles, so both can be replaced in tests.
+#include <string>
+
+#include "model/model.h"
+#include "platform/reporter.h"
+#include "platform/ui.h"
+
+namespace kav {
+
+struct DocumentState {
+  std::string FileName;    // full path of the open model; empty when none or not yet named
+  std::string DialogPath;  // where every model and weights file dialog starts
+  bool FileOpen = false;   // the view draws the model only while this is set
+};
+
+inline constexpr std::string_view ModelFileFilter =
+    "Varnholt Models (*.vhm)|*.vhm|All Files (*.*)|*.*";
+
+// What the document commands change outside the model: the window implements it.
+class DocumentHost {
+ public:
+  virtual ~DocumentHost() = default;
+  // Reads the file into the (empty) model, showing its own messages; false when it failed.
+  virtual bool LoadModel(const std::string& path) = 0;
+  // The model's records and everything derived from them (textures) are dropped.
+  virtual void DiscardModel() = 0;
+  virtual void SetCaption(const std::string& fileName) = 0;
+  virtual void EnableFileEntries(bool saveSaveAsClose, bool revert) = 0;
+  // After a close went ahead: no skin, shadow or active bone any more, and an empty Info Log.
+  virtual void ResetEditing() = 0;
+  virtual void ClearLog() = 0;
+  // After a successful load: alias names (when that option is on) and the bone lists.
+  virtual void ApplyAliases() = 0;
+  virtual void RefreshBoneLists() = 0;
+  virtual void ShowNewDialog() = 0;
+  virtual void Redraw() = 0;
+};
+
+// The file-system steps of Save. Each step reports its failure in description.
+class DocumentFiles {
+ public:
+  virtual ~DocumentFiles() = default;
+  virtual bool Exists(const std::string& path) = 0;
+  virtual bool IsReadOnly(const std::string& path) = 0;
+  virtual bool Copy(const std::string& from, const std::string& to, std::string& description) = 0;
+  virtual bool Delete(const std::string& path, std::string& description) = 0;
+  // Writes the model, showing the writer's own message on failure.
+  virtual bool Write(const Model& model, const std::string& path, Ui& ui) = 0;
+};
+
+// The real file system and the model writer.
+class DiskFiles : public DocumentFiles {
+ public:
+  bool Exists(const std::string& path) override;
+  bool IsReadOnly(const std::string& path) override;
+  bool Copy(const std::string& from, const std::string& to, std::string& description) override;
+  bool Delete(const std::string& path, std::string& description) override;
+  bool Write(const Model& model, const std::string& path, Ui& ui) override;
+};
+
+enum class SaveOutcome { Written, ReadOnly, Failed };
+
+// Saves over path keeping a ".old" copy while writing, so that the user is never left without
+// their previous file: every failing step is reported ("Runtime error in SaveFile") and stops
+// with the previous content in place.
+SaveOutcome SaveModelFile(const Model& model, const std::string& path, Ui& ui,
+                          DocumentFiles& files);
+
+class Document {
+ public:
+  Document(Model& model, DocumentState& state, Ui& ui, Reporter& report, DocumentHost& host,
+           DocumentFiles& files)
+      : model_(model), state_(state), ui_(ui), report_(report), host_(host), files_(files) {}
+
+  DocumentState& State() { return state_; }
+
+  bool ConfirmDiscard();
+  bool CloseFile();
+  void OpenFile(const std::string& path);
+  void DropFile(const std::string& path);
+
+  void CommandNew();
+  void CommandOpen();
+  void CommandSave();
+  void CommandSaveAs();
+  void CommandRevert();
+  void CommandClose();
+  // Whether the main window may close: asks the discard question when a model is open.
+  bool ConfirmQuit();
+
+ private:
+  Model& model_;
+  DocumentState& state_;
+  Ui& ui_;
+  Reporter& report_;
+  DocumentHost& host_;
+  DocumentFiles& files_;
+};
+
+}  // namespace kav

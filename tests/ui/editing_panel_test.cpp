@@ -1,0 +1,102 @@
+#include <QListWidget>
+#include <QRadioButton>
+
+#include "tests/ui/window_fixture.h"
+
+namespace kav::test {
+namespace {
+
+QRadioButton* Option(QWidget* root, const char* name, int index) {
+  for (QRadioButton* o : root->findChildren<QRadioButton*>(name))
+    if (o->property("index").toInt() == index) return o;
+  return nullptr;
+}
+
+// Two skin bones and one shadow bone; the skin's vertices belong to the bones 1, 1 and 2.
+const char* kTwoBones =
+    "material \"hide\"\r\n{\r\n}\r\n\r\n"
+    "bone \"Bone01\"\r\n{\r\n position = (0,0,0)\r\n rotation = (0,0,0)\r\n}\r\n\r\n"
+    "bone \"Bone02\"\r\n{\r\n position = (0,0,1)\r\n rotation = (0,0,0)\r\n}\r\n\r\n"
+    "bone \"$J$Bone01\"\r\n{\r\n position = (0,0,0)\r\n rotation = (0,0,0)\r\n}\r\n\r\n"
+    "skin \"Raptor\"\r\n{\r\n m = \"hide\"\r\n v = (0,0,0),1\r\n v = (1,0,0),1\r\n"
+    " v = (0,1,0),2\r\n t = (0,0)\r\n n = (0,0,1)\r\n f = (1,2,3),(1,1,1),(1,1,1),1\r\n}\r\n\r\n"
+    "instance \"Raptor\"\r\n{\r\n mesh = \"Raptor\"\r\n position = (0,0,0)\r\n"
+    " rotation = (0,0,0)\r\n scale = 1\r\n}\r\n";
+
+class EditingPanel : public WindowTest {
+ protected:
+  TempFolder dir;
+  QListWidget* skin = nullptr;
+  QListWidget* shadow = nullptr;
+  QLabel* count = nullptr;
+
+  void SetUp() override {
+    WindowTest::SetUp();
+    Spit(dir / "two.vhm", kTwoBones);
+    Start(dir / "two.vhm");
+    skin = window->findChild<QListWidget*>("lstSkinBones");
+    shadow = window->findChild<QListWidget*>("lstShadowBones");
+    count = window->findChild<QLabel*>("progress");
+  }
+  void Choose(QListWidget* list, int row) {
+    list->setCurrentRow(row);
+    Settle();
+  }
+};
+
+TEST_F(EditingPanel, ListsHoldTheirBonesAndALineChoosesTheActiveBone) {
+  ASSERT_TRUE(window->State().Doc.FileOpen);
+  ASSERT_EQ(skin->count(), 3);
+  EXPECT_EQ(skin->item(2)->text().toStdString(), "Bone02");
+  EXPECT_EQ(skin->item(2)->data(Qt::UserRole).toInt(), 2);
+  ASSERT_EQ(shadow->count(), 2);
+  EXPECT_EQ(shadow->item(1)->text().toStdString(), "$J$Bone01");
+  EXPECT_EQ(shadow->item(1)->data(Qt::UserRole).toInt(), 3);
+  EXPECT_EQ(window->State().Edit.ActiveBone, 0);
+  Choose(skin, 1);
+  EXPECT_EQ(window->State().Edit.ActiveBone, 1);
+  EXPECT_EQ(count->text().toStdString(), "2 verts assigned to bone 1");
+  Choose(skin, 2);
+  EXPECT_EQ(count->text().toStdString(), "1 verts assigned to bone 2");
+}
+
+TEST_F(EditingPanel, SwitchingTheEditedMeshRestoresEachListsBone) {
+  Choose(skin, 2);
+  Option(window.get(), "optShadow", 1)->click();
+  Settle();
+  EXPECT_EQ(window->State().Edit.EditTarget, 1);
+  EXPECT_TRUE(skin->isHidden());
+  EXPECT_FALSE(shadow->isHidden());
+  EXPECT_EQ(window->State().Edit.ActiveBone, 0);
+  Choose(shadow, 1);
+  EXPECT_EQ(window->State().Edit.ActiveBone, 3);
+  Option(window.get(), "optShadow", 0)->click();
+  Settle();
+  EXPECT_EQ(window->State().Edit.ActiveBone, 2);
+  EXPECT_EQ(skin->currentRow(), 2);
+  Option(window.get(), "optShadow", 1)->click();
+  Settle();
+  EXPECT_EQ(window->State().Edit.ActiveBone, 3);
+}
+
+TEST_F(EditingPanel, ShadeModeFollowsTheModeButtons) {
+  Option(window.get(), "optMode", 0)->click();
+  EXPECT_EQ(window->State().Edit.ShadeMode, 0);
+  Option(window.get(), "optMode", 1)->click();
+  EXPECT_EQ(window->State().Edit.ShadeMode, 1);
+}
+
+TEST_F(EditingPanel, ClosingForgetsTheBonesOfBothLists) {
+  Choose(skin, 2);
+  ui.Answers = {MsgAnswer::Yes};
+  Trigger("mnuFileClose");
+  EXPECT_EQ(window->State().Edit.ActiveBone, 0);
+  EXPECT_EQ(window->State().RememberedSkinBone, 0);
+  EXPECT_EQ(window->State().RememberedShadowBone, 0);
+  EXPECT_EQ(window->State().TheModel.SkinMesh, 0);
+  EXPECT_EQ(skin->count(), 1);
+  EXPECT_EQ(count->text().toStdString(), "0 verts assigned to bone 0");
+}
+
+}  // namespace
+}  // namespace kav::test

@@ -1,0 +1,79 @@
+#include "tests/ui/window_fixture.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "platform/files.h"
+
+namespace kav::test {
+
+TempFolder::TempFolder() {
+  char name[] = "/tmp/kav_ui_XXXXXX";
+  path_ = ::mkdtemp(name);
+}
+
+TempFolder::~TempFolder() { std::filesystem::remove_all(path_); }
+
+std::vector<std::string> TempFolder::Files() const {
+  std::vector<std::string> names;
+  for (auto& e : std::filesystem::directory_iterator(path_)) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string Slurp(const std::string& path) {
+  std::string text, error;
+  EXPECT_TRUE(ReadWholeFile(path, text, error)) << error;
+  return text;
+}
+
+void Spit(const std::string& path, const std::string& text) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr) << path;
+  std::fwrite(text.data(), 1, text.size(), f);
+  std::fclose(f);
+}
+
+void WindowTest::SetUp() {
+  MainWindowOptions options;
+  options.Dialogs = &ui;
+  options.ProgramFolder = programFolder.Path();
+  options.OpenUrl = [this](const QUrl& url) { openedUrls.push_back(url); };
+  window = std::make_unique<frmMain>(options);
+}
+
+void WindowTest::TearDown() {
+  // Nothing may ask a question on the way out.
+  window->State().Doc.FileOpen = false;
+  window->close();
+  window.reset();
+  Settle();
+}
+
+void WindowTest::Start(const std::string& commandLine) {
+  window->Start(commandLine);
+  Settle();
+}
+
+QAction* WindowTest::Action(const char* name) const {
+  QAction* a = window->findChild<QAction*>(name);
+  EXPECT_NE(a, nullptr) << name;
+  return a;
+}
+
+void WindowTest::Trigger(const char* name) {
+  QAction* a = Action(name);
+  ASSERT_NE(a, nullptr);
+  ASSERT_TRUE(a->isEnabled()) << name;
+  a->trigger();
+  Settle();
+}
+
+void WindowTest::Settle() {
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
+
+std::string WindowTest::Title() const { return window->windowTitle().toStdString(); }
+
+}  // namespace kav::test

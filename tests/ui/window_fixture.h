@@ -1,0 +1,51 @@
+#pragma once
+// A real main window whose dialogs answer from a script, in a folder of its own.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QUrl>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/main_window.h"
+#include "tests/support/fakes.h"
+
+namespace kav::test {
+
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  std::string operator/(const std::string& file) const { return path_ + "/" + file; }
+  const std::string& Path() const { return path_; }
+  std::vector<std::string> Files() const;
+
+ private:
+  std::string path_;
+};
+
+std::string Slurp(const std::string& path);
+void Spit(const std::string& path, const std::string& text);
+
+inline const std::string kExample = KAV_FIXTURES "/worked_example.vhm";
+
+class WindowTest : public testing::Test {
+ protected:
+  ScriptedUi ui;
+  TempFolder programFolder;
+  std::vector<QUrl> openedUrls;
+  std::unique_ptr<frmMain> window;
+
+  void SetUp() override;
+  void TearDown() override;
+  void Start(const std::string& commandLine = "");
+  QAction* Action(const char* name) const;
+  void Trigger(const char* name);
+  // Lets queued paints and layouts happen.
+  static void Settle();
+  std::string Title() const;
+};
+
+}  // namespace kav::test

@@ -1,0 +1,452 @@
+#include "model/document.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+
+#include "model/vhm_reader.h"
+#include "platform/files.h"
+#include "tests/support/fakes.h"
+#include "weights/skin_select.h"
+
+namespace kav {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Slurp(const std::string& path) {
+  std::string text, error;
+  EXPECT_TRUE(ReadWholeFile(path, text, error)) << error;
+  return text;
+}
+
+void Spit(const std::string& path, const std::string& text) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fwrite(text.data(), 1, text.size(), f);
+  std::fclose(f);
+}
+
+class TempFolder {
+ public:
+  TempFolder() {
+    char name[] = "/tmp/kav_doc_XXXXXX";
+    path_ = ::mkdtemp(name);
+  }
+  ~TempFolder() { fs::remove_all(path_); }
+  std::string operator/(const std::string& file) const { return path_ + "/" + file; }
+  std::vector<std::string> Files() const {
+    std::vector<std::string> names;
+    for (auto& e : fs::directory_iterator(path_)) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+ private:
+  std::string path_;
+};
+
+// Records what the commands did to the window, and loads through the real reader.
+class FakeHost : public DocumentHost {
+ public:
+  explicit FakeHost(Model& model) : model_(model) {}
+  std::string Caption = "unset";
+  bool SaveEntries = false, RevertEntry = false;
+  int Loads = 0, Discards = 0, Resets = 0, LogClears = 0, Refreshes = 0, NewDialogs = 0;
+  test::ScriptedUi* LoadUi = nullptr;
+  test::RecordingReporter LoadReport;
+
+  bool LoadModel(const std::string& path) override {
+    ++Loads;
+    NoTextures textures;
+    EditState edit;
+    MeshSelection selection(model_, edit, *LoadUi);
+    return LoadVHM(model_, path, LoadServices{LoadReport, *LoadUi, textures, selection});
+  }
+  void DiscardModel() override {
+    ++Discards;
+    ClearModel(model_);
+  }
+  void SetCaption(const std::string& name) override { Caption = name; }
+  void EnableFileEntries(bool save, bool revert) override {
+    SaveEntries = save;
+    RevertEntry = revert;
+  }
+  void ResetEditing() override { ++Resets; }
+  void ClearLog() override { ++LogClears; }
+  void ApplyAliases() override {}
+  void RefreshBoneLists() override { ++Refreshes; }
+  void ShowNewDialog() override { ++NewDialogs; }
+  void Redraw() override {}
+
+ private:
+  Model& model_;
+};
+
+// Disk files whose steps can be made to fail one by one.
+class FailingFiles : public DiskFiles {
+ public:
+  std::string FailCopyTo;  // fail the copy whose target is this path
+  std::string FailDelete;  // fail deleting this path
+  bool FailWrite = false;
+  std::vector<std::string> Steps;
+
+  bool Copy(const std::string& from, const std::string& to, std::string& why) override {
+    Steps.push_back("copy " + fs::path(from).filename().string() + " " +
+                    fs::path(to).filename().string());
+    if (to == FailCopyTo) {
+      why = "copy refused";
+      return false;
+    }
+    return DiskFiles::Copy(from, to, why);
+  }
+  bool Delete(const std::string& path, std::string& why) override {
+    Steps.push_back("delete " + fs::path(path).filename().string());
+    if (path == FailDelete) {
+      why = "delete refused";
+      return false;
+    }
+    return DiskFiles::Delete(path, why);
+  }
+  bool Write(const Model& model, const std::string& path, Ui& ui) override {
+    Steps.push_back("write " + fs::path(path).filename().string());
+    if (FailWrite) {
+      Spit(path, "partly written");
+      ui.MessageBox("Runtime error in WriteVHM\nno space", MsgIcon::Critical, MsgButtons::Ok);
+      return false;
+    }
+    return DiskFiles::Write(model, path, ui);
+  }
+};
+
+struct Session {
+  Model model;
+  DocumentState state;
+  test::ScriptedUi ui;
+  test::RecordingReporter report;
+  FakeHost host{model};
+  FailingFiles files;
+  Document doc{model, state, ui, report, host, files};
+  Session() { host.LoadUi = &ui; }
+};
+
+const std::string kExample = KAV_FIXTURES "/worked_example.vhm";
+
+TEST(DocumentCommands, OpenSetsTheStateOfAModelFromAFile) {
+  Session s;
+  s.doc.OpenFile(kExample);
+  EXPECT_TRUE(s.state.FileOpen);
+  EXPECT_EQ(s.state.FileName, kExample);
+  EXPECT_EQ(s.state.DialogPath, kExample);
+  EXPECT_EQ(s.host.Caption, kExample);
+  EXPECT_TRUE(s.host.SaveEntries);
+  EXPECT_TRUE(s.host.RevertEntry);
+  EXPECT_EQ(s.model.MeshCount(), 1);
+}
+
+TEST(DocumentCommands, DiscardQuestionAnswersDecideEveryClosingCommand) {
+  struct Case {
+    const char* command;
+    MsgAnswer answer;
+    bool closes;
+  };
+  const Case cases[] = {
+      {"close", MsgAnswer::Yes, true},     {"close", MsgAnswer::No, false},
+      {"close", MsgAnswer::Cancel, false}, {"new", MsgAnswer::Yes, true},
+      {"new", MsgAnswer::No, false},       {"revert", MsgAnswer::Cancel, false},
+      {"drop", MsgAnswer::No, false},      {"quit", MsgAnswer::Cancel, false},
+      {"quit", MsgAnswer::Yes, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.command) + " answered " + std::to_string(int(c.answer)));
+    Session s;
+    s.doc.OpenFile(kExample);
+    s.ui.Messages.clear();
+    s.ui.Answers = {c.answer};
+    std::string cmd = c.command;
+    bool allowed = true;
+    if (cmd == "close") s.doc.CommandClose();
+    if (cmd == "new") s.doc.CommandNew();
+    if (cmd == "revert") s.doc.CommandRevert();
+    if (cmd == "drop") s.doc.DropFile(kExample);
+    if (cmd == "quit") allowed = s.doc.ConfirmQuit();
+    ASSERT_EQ(s.ui.Messages.size(), 1u);
+    EXPECT_EQ(s.ui.Messages[0].Text, "Any changes to open files will be lost.\nContinue?");
+    EXPECT_EQ(s.ui.Messages[0].Icon, MsgIcon::Exclamation);
+    EXPECT_EQ(s.ui.Messages[0].Buttons, MsgButtons::YesNoCancel);
+    if (cmd == "quit") {
+      EXPECT_EQ(allowed, c.closes);
+      continue;
+    }
+    if (c.closes) {
+      EXPECT_FALSE(s.state.FileOpen);
+      EXPECT_EQ(s.state.FileName, "");
+      EXPECT_EQ(s.host.Caption, "");
+      EXPECT_FALSE(s.host.SaveEntries);
+      EXPECT_EQ(s.model.MeshCount(), 0);
+      EXPECT_EQ(s.host.NewDialogs, cmd == "new" ? 1 : 0);
+    } else {
+      EXPECT_TRUE(s.state.FileOpen);
+      EXPECT_EQ(s.state.FileName, kExample);
+      EXPECT_EQ(s.host.Caption, kExample);
+      EXPECT_TRUE(s.host.SaveEntries);
+      EXPECT_EQ(s.model.MeshCount(), 1);
+      EXPECT_EQ(s.host.NewDialogs, 0);
+      EXPECT_EQ(s.host.Loads, 1);
+    }
+  }
+}
+
+TEST(DocumentCommands, WithoutAModelNothingAsks) {
+  Session s;
+  s.doc.CommandNew();
+  EXPECT_EQ(s.host.NewDialogs, 1);
+  EXPECT_TRUE(s.doc.ConfirmQuit());
+  s.ui.Files = {kExample};
+  s.doc.CommandOpen();
+  EXPECT_TRUE(s.state.FileOpen);
+  EXPECT_TRUE(s.ui.Messages.empty());
+}
+
+TEST(DocumentCommands, CloseEmptiesTheLogAndTheEditingState) {
+  Session s;
+  s.doc.OpenFile(kExample);
+  s.report.LogLine("a warning");
+  s.ui.Answers = {MsgAnswer::Yes};
+  EXPECT_TRUE(s.doc.CloseFile());
+  EXPECT_FALSE(s.report.LogPending());
+  EXPECT_EQ(s.host.LogClears, 1);
+  EXPECT_EQ(s.host.Resets, 1);
+  EXPECT_GE(s.host.Refreshes, 2);  // once after the load, once after the close
+}
+
+TEST(DocumentCommands, RevertReloadsTheFileFromDisk) {
+  Session s;
+  s.doc.OpenFile(kExample);
+  s.model.Meshes[1].VertexBones[1] = 0;
+  s.model.Meshes[1].Name = "changed";
+  s.ui.Answers = {MsgAnswer::Yes};
+  s.doc.CommandRevert();
+  EXPECT_EQ(s.host.Loads, 2);
+  EXPECT_EQ(s.model.MeshCount(), 1);
+  EXPECT_EQ(s.model.Meshes[1].Name, "Raptor");
+  EXPECT_EQ(s.state.FileName, kExample);
+}
+
+TEST(DocumentCommands, OpenDialogAsksAgainForAMissingFileAndCancelSetsReady) {
+  Session s;
+  s.ui.Files = {std::string("/nonexistent/x.vhm"), std::nullopt};
+  s.doc.CommandOpen();
+  ASSERT_EQ(s.ui.Prompts.size(), 2u);
+  EXPECT_EQ(s.ui.Prompts[0], "Open File");
+  ASSERT_EQ(s.ui.Messages.size(), 1u);
+  EXPECT_EQ(s.ui.Messages[0].Text, "File does not exist.");
+  EXPECT_EQ(s.state.DialogPath, "/nonexistent/x.vhm");
+  EXPECT_FALSE(s.state.FileOpen);
+  ASSERT_FALSE(s.report.Statuses.empty());
+  EXPECT_EQ(s.report.Statuses.back(), "toolhelp=Ready...");
+}
+
+TEST(DocumentCommands, OpenFileReportsAMissingFile) {
+  Session s;
+  s.doc.OpenFile("/nonexistent/raptor.vhm");
+  ASSERT_EQ(s.ui.Messages.size(), 1u);
+  EXPECT_EQ(s.ui.Messages[0].Text, "Cannot find file \"/nonexistent/raptor.vhm\".");
+  EXPECT_EQ(s.host.Loads, 0);
+}
+
+TEST(DocumentCommands, DropOpensOnlyExistingModelFilesWhateverTheCase) {
+  TempFolder dir;
+  std::string upper = dir / "RAPTOR.VHM", text = dir / "raptor.txt";
+  Spit(upper, Slurp(kExample));
+  Spit(text, Slurp(kExample));
+  Session s;
+  s.doc.DropFile(text);
+  s.doc.DropFile(dir / "missing.vhm");
+  EXPECT_EQ(s.host.Loads, 0);
+  EXPECT_TRUE(s.ui.Messages.empty());
+  s.doc.DropFile(upper);
+  EXPECT_EQ(s.state.FileName, upper);
+}
+
+TEST(DocumentCommands, AFailedLoadLeavesNoDocumentAndTheNextOpenStartsClean) {
+  TempFolder dir;
+  std::string bad = dir / "bad.vhm";
+  // A whole model followed by a block that cannot be read.
+  Spit(bad,
+       Slurp(kExample) + "skin \"Broken\"\r\n{\r\n f = (1,2,99999),(1,1,1),(1,1,1),1\r\n}\r\n");
+  Session s;
+  s.doc.OpenFile(bad);
+  ASSERT_FALSE(s.state.FileOpen) << "the fixture should fail to load";
+  EXPECT_EQ(s.state.FileName, "");
+  EXPECT_FALSE(s.host.SaveEntries);
+  ASSERT_FALSE(s.ui.Messages.empty());
+  EXPECT_EQ(s.ui.Messages.back().Icon, MsgIcon::Critical);
+  EXPECT_NE(s.ui.Messages.back().Text.find("Please restart Kavernis before"), std::string::npos);
+  s.doc.OpenFile(kExample);
+  EXPECT_TRUE(s.state.FileOpen);
+  EXPECT_EQ(s.model.MeshCount(), 1) << "records of the failed load must not stay in front";
+}
+
+TEST(SaveModelFile, KeepsNoOldCopyAfterASuccessfulSave) {
+  TempFolder dir;
+  std::string path = dir / "raptor.vhm";
+  Spit(path, "previous");
+  Session s;
+  s.doc.OpenFile(kExample);
+  s.state.FileName = path;
+  s.host.Caption.clear();
+  s.doc.CommandSave();
+  EXPECT_EQ(Slurp(path), Slurp(kExample));
+  EXPECT_EQ(dir.Files(), std::vector<std::string>{"raptor.vhm"});
+  EXPECT_EQ(s.files.Steps,
+            (std::vector<std::string>{"copy raptor.vhm raptor.vhm.old", "delete raptor.vhm",
+                                      "write raptor.vhm", "delete raptor.vhm.old"}));
+  EXPECT_EQ(s.host.Caption, path);
+}
+
+TEST(SaveModelFile, WritesAFileThatWasDeletedMeanwhileWithoutACopy) {
+  TempFolder dir;
+  Session s;
+  s.doc.OpenFile(kExample);
+  s.state.FileName = dir / "gone.vhm";
+  s.doc.CommandSave();
+  EXPECT_EQ(s.files.Steps, std::vector<std::string>{"write gone.vhm"});
+  EXPECT_EQ(Slurp(dir / "gone.vhm"), Slurp(kExample));
+}
+
+TEST(SaveModelFile, RefusesAReadOnlyFileAndLeavesItUntouched) {
+  TempFolder dir;
+  std::string path = dir / "locked.vhm";
+  Spit(path, "previous");
+  ::chmod(path.c_str(), 0444);
+  Session s;
+  s.doc.OpenFile(kExample);
+  s.state.FileName = path;
+  s.host.Caption = "before";
+  s.doc.CommandSave();
+  ASSERT_EQ(s.ui.Messages.size(), 1u);
+  EXPECT_EQ(s.ui.Messages[0].Text, "Can't overwrite file.\nFile is marked read only.");
+  EXPECT_EQ(s.ui.Messages[0].Icon, MsgIcon::Exclamation);
+  EXPECT_EQ(Slurp(path), "previous");
+  EXPECT_EQ(dir.Files(), std::vector<std::string>{"locked.vhm"});
+  EXPECT_EQ(s.host.Caption, "before");
+}
+
+// Every step of saving over a file may fail; each time the user is told, and the file keeps
+// (or gets back) its previous content.
+TEST(SaveModelFile, EveryFailingStepKeepsThePreviousContent) {
+  struct Case {
+    const char* name;
+    bool copyOld, deleteFile, write, restore, deleteOld;
+    std::vector<std::string> leftFiles;
+    SaveOutcome outcome;
+    const char* lastRoutine;
+  };
+  const Case cases[] = {
+      {"copy to .old",
+       true,
+       false,
+       false,
+       false,
+       false,
+       {"m.vhm"},
+       SaveOutcome::Failed,
+       "SaveFile"},
+      {"delete of the file",
+       false,
+       true,
+       false,
+       false,
+       false,
+       {"m.vhm"},
+       SaveOutcome::Failed,
+       "SaveFile"},
+      {"write", false, false, true, false, false, {"m.vhm"}, SaveOutcome::Failed, "WriteVHM"},
+      {"write and restore",
+       false,
+       false,
+       true,
+       true,
+       false,
+       {"m.vhm", "m.vhm.old"},
+       SaveOutcome::Failed,
+       "SaveFile"},
+      {"write and removing .old",
+       false,
+       false,
+       true,
+       false,
+       true,
+       {"m.vhm", "m.vhm.old"},
+       SaveOutcome::Failed,
+       "SaveFile"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder dir;
+    std::string path = dir / "m.vhm", old = path + ".old";
+    Spit(path, "previous");
+    Model model;
+    test::ScriptedUi ui;
+    FailingFiles files;
+    if (c.copyOld) files.FailCopyTo = old;
+    if (c.deleteFile) files.FailDelete = path;
+    files.FailWrite = c.write;
+    if (c.restore) files.FailCopyTo = path;
+    if (c.deleteOld) files.FailDelete = old;
+    EXPECT_EQ(SaveModelFile(model, path, ui, files), c.outcome);
+    EXPECT_EQ(dir.Files(), c.leftFiles);
+    // After a failed restore the previous content survives in the .old copy.
+    EXPECT_EQ(Slurp(c.restore ? old : path), "previous");
+    ASSERT_FALSE(ui.Messages.empty());
+    std::string heading = std::string("Runtime error in ") + c.lastRoutine + "\n";
+    EXPECT_EQ(ui.Messages.back().Text.rfind(heading, 0), 0u) << ui.Messages.back().Text;
+  }
+}
+
+TEST(SaveModelFile, AFailureToRemoveTheCopyAfterAGoodWriteIsReportedButSaved) {
+  TempFolder dir;
+  std::string path = dir / "m.vhm";
+  Spit(path, "previous");
+  Session s;
+  s.doc.OpenFile(kExample);
+  s.files.FailDelete = path + ".old";
+  EXPECT_EQ(SaveModelFile(s.model, path, s.ui, s.files), SaveOutcome::Written);
+  EXPECT_EQ(Slurp(path), Slurp(kExample));
+  ASSERT_FALSE(s.ui.Messages.empty());
+  EXPECT_NE(s.ui.Messages.back().Text.find("was saved"), std::string::npos);
+}
+
+TEST(DocumentCommands, SaveAsAsksAgainForAReadOnlyFileAndKeepsRevertAsItWas) {
+  TempFolder dir;
+  std::string locked = dir / "locked.vhm", target = dir / "new.vhm";
+  Spit(locked, "previous");
+  ::chmod(locked.c_str(), 0444);
+  Session s;
+  s.doc.OpenFile(kExample);
+  s.host.RevertEntry = false;  // as for a model made from a preset
+  s.ui.Files = {locked, target};
+  s.doc.CommandSaveAs();
+  EXPECT_EQ(s.ui.Prompts, (std::vector<std::string>{"Save File", "Save File"}));
+  EXPECT_EQ(Slurp(locked), "previous");
+  EXPECT_EQ(s.state.FileName, target);
+  EXPECT_EQ(s.state.DialogPath, target);
+  EXPECT_EQ(Slurp(target), Slurp(kExample));
+  EXPECT_FALSE(s.host.RevertEntry);
+}
+
+TEST(DocumentCommands, SaveWithoutANameRunsSaveAsAndCancelWritesNothing) {
+  Session s;
+  s.doc.OpenFile(kExample);
+  s.state.FileName.clear();
+  s.doc.CommandSave();
+  EXPECT_EQ(s.ui.Prompts, std::vector<std::string>{"Save File"});
+  EXPECT_TRUE(s.files.Steps.empty());
+}
+
+}  // namespace
+}  // namespace kav

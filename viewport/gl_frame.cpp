@@ -1,0 +1,143 @@
+#include "viewport/gl_frame.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+
+#include "viewport/camera_labels.h"
+#include "viewport/cameras.h"
+#include "viewport/draw_model.h"
+#include "viewport/materials.h"
+
+namespace kav {
+namespace {
+
+void SetBaseState() {
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+  glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+  glEnable(GL_CULL_FACE);
+  glEnable(GL_DEPTH_TEST);
+}
+
+// The ground grid in the plane y = 0, one unit of the skin mesh's own space per line.
+void DrawGrid(float skinScale) {
+  glLineWidth(1.2f);
+  glPushMatrix();
+  glScalef(skinScale, skinScale, skinScale);
+  for (int i = -10; i <= 10; ++i) {
+    glColor4ub(0, 0, 0, i == 0 ? 255 : 63);
+    float f = static_cast<float>(i);
+    glBegin(GL_LINES);
+    glVertex3f(-10, 0, f);
+    glVertex3f(10, 0, f);
+    glEnd();
+    glBegin(GL_LINES);
+    glVertex3f(f, 0, -10);
+    glVertex3f(f, 0, 10);
+    glEnd();
+  }
+  glPopMatrix();
+  glLineWidth(1.0f);
+}
+
+void DrawSelectRectangle(const ViewState& view) {
+  float x0 = std::nearbyint(view.PressX), y0 = std::nearbyint(view.PressY);
+  float x1 = std::nearbyint(view.MouseX), y1 = std::nearbyint(view.MouseY);
+  glColor3ub(255, 255, 255);
+  glEnable(GL_LINE_STIPPLE);
+  glBegin(GL_LINE_LOOP);
+  glVertex2f(x0, y0);
+  glVertex2f(x1, y0);
+  glVertex2f(x1, y1);
+  glVertex2f(x0, y1);
+  glEnd();
+  glDisable(GL_LINE_STIPPLE);
+}
+
+// White letters turn the picture white, black leaves it as it is.
+void DrawCameraLabel(const GLViewport& gl, int16_t camera) {
+  int image = LabelCount - camera;
+  if (image < 0 || image >= LabelCount ||
+      gl.CameraLabels.size() < static_cast<size_t>(LabelBytes) * LabelCount)
+    return;
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_COLOR);
+  glEnable(GL_BLEND);
+  glColor3f(1, 1, 1);
+  glRasterPos2i(5, 21);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glDrawPixels(LabelWidth, LabelHeight, GL_LUMINANCE, GL_UNSIGNED_BYTE,
+               gl.CameraLabels.data() + static_cast<size_t>(image) * LabelBytes);
+  glDisable(GL_BLEND);
+}
+
+}  // namespace
+
+void InitGL(GLViewport& gl) {
+  SetBaseState();
+  glEnable(GL_COLOR_MATERIAL);
+  glPolygonOffset(1.0f, 1.0f);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glLineStipple(1, 0xAAAA);
+  glAlphaFunc(GL_GREATER, 0.5f);
+  gl.CameraLabels = BuildCameraLabels();
+  glClearColor(0.5f, 0.5f, 0.5f, 0.0f);
+  SetBaseState();
+  gl.Ready = true;
+}
+
+void ResizeViewport(GLViewport& gl, int32_t width, int32_t height) {
+  if (!gl.Ready) return;
+  gl.ViewportWidth = width < 1 ? 1 : width;
+  gl.ViewportHeight = height < 1 ? 1 : height;
+  glViewport(0, 0, gl.ViewportWidth, gl.ViewportHeight);
+  gl.AspectRatio = static_cast<float>(gl.ViewportWidth) / static_cast<float>(gl.ViewportHeight);
+}
+
+bool SelectRectangleShown(const ViewState& view) {
+  return view.HeldButton == 1 && view.ToolMode == ToolSelect &&
+         std::fabs(view.PressX - view.MouseX) > 4 && std::fabs(view.PressY - view.MouseY) > 4;
+}
+
+void RenderFrame(const GLViewport& gl, const ViewState& view, const FrameScene& scene) {
+  if (!gl.Ready) return;
+  // The window system may have moved the viewport since the last resize.
+  glViewport(0, 0, gl.ViewportWidth, gl.ViewportHeight);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  SetupView(view, gl.AspectRatio);
+  if (scene.FileOpen) DrawModel(scene.TheModel, scene.Edit, view);
+  SetMaterial(scene.TheModel, view, 0);
+  glDisable(GL_LIGHTING);
+
+  glEnable(GL_DEPTH_TEST);
+  glPushMatrix();
+  // The grid lies in y = 0; turn it to face the axis cameras.
+  if (view.CurrentCamera == CameraFront || view.CurrentCamera == CameraBack)
+    glRotatef(90, 1, 0, 0);
+  else if (view.CurrentCamera == CameraLeft || view.CurrentCamera == CameraRight)
+    glRotatef(90, 0, 0, 1);
+  if (view.OptionLineAA) glEnable(GL_LINE_SMOOTH);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glEnable(GL_BLEND);
+  glDepthMask(GL_FALSE);
+  if (view.ViewGrid) DrawGrid(scene.Edit.SkinScale);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  if (view.OptionLineAA) glDisable(GL_LINE_SMOOTH);
+  glPopMatrix();
+  glDisable(GL_DEPTH_TEST);
+
+  // Window coordinates from here on: one unit per pixel, y downwards as the mouse counts.
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(0, gl.ViewportWidth, gl.ViewportHeight, 0, -1, 1);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+
+  if (SelectRectangleShown(view)) DrawSelectRectangle(view);
+  if (view.CurrentCamera > 0) DrawCameraLabel(gl, view.CurrentCamera);
+  glFinish();
+}
+
+void ShutdownGL(GLViewport& gl) { gl.Ready = false; }
+
+}  // namespace kav

@@ -1,0 +1,45 @@
+#pragma once
+// The one rendering context of the view: its fixed-function state, the viewport size and the
+// frame that redraws everything. Every routine here expects the context to be current (the
+// window makes it so before it calls them) and does nothing while none was set up.
+#include <cstdint>
+#include <vector>
+
+#include "model/model.h"
+#include "viewport/view_state.h"
+#include "weights/edit_state.h"
+
+namespace kav {
+
+struct GLViewport {
+  bool Ready = false;  // a rendering context exists
+  int32_t ViewportWidth = 1;
+  int32_t ViewportHeight = 1;
+  float AspectRatio = 1;
+  std::vector<uint8_t> CameraLabels;
+};
+
+// Sets the state every frame relies on, the grey clear colour, and reads the label images.
+void InitGL(GLViewport& gl);
+
+// Keeps the new size (below 1 counts as 1). The window redraws afterwards.
+void ResizeViewport(GLViewport& gl, int32_t width, int32_t height);
+
+// What a frame draws besides the grid and the labels.
+struct FrameScene {
+  const Model& TheModel;
+  const EditState& Edit;
+  bool FileOpen = false;
+};
+
+// One complete frame: background, model, grid, select rectangle and camera label, finished
+// with glFinish. Showing it is the window's business.
+void RenderFrame(const GLViewport& gl, const ViewState& view, const FrameScene& scene);
+
+void ShutdownGL(GLViewport& gl);
+
+// Whether the select rectangle shows: left button held with the select tool, and a drag of
+// more than 4 pixels both ways.
+bool SelectRectangleShown(const ViewState& view);
+
+}  // namespace kav
