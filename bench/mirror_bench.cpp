@@ -2,6 +2,8 @@
 // against the source-vertex grid, side by side on the same model. Prints the time ratio.
 #include <benchmark/benchmark.h>
 
+#include "bench/quiet_services.h"
+
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -14,31 +16,6 @@
 
 namespace kav {
 namespace {
-
-class QuietReporter : public Reporter {
- protected:
-  void OnLogLine(std::string_view) override {}
-  void OnShowLog() override {}
-};
-
-class QuietUi : public Ui {
- public:
-  MsgAnswer MessageBox(std::string_view, MsgIcon, MsgButtons, std::string_view) override {
-    return MsgAnswer::Ok;
-  }
-  std::optional<std::string> InputBox(std::string_view, std::string_view,
-                                      std::string_view) override {
-    return std::nullopt;
-  }
-  std::optional<std::string> OpenFileDialog(std::string_view, std::string_view,
-                                            std::string_view) override {
-    return std::nullopt;
-  }
-  std::optional<std::string> SaveFileDialog(std::string_view, std::string_view, std::string_view,
-                                            std::string_view) override {
-    return std::nullopt;
-  }
-};
 
 // A symmetric body of 254 rings of 128 segments plus a seam column that repeats the first one,
 // and a tip: 32767 vertices. Mirror images differ by the rounding of cos and sin, as in a
@@ -83,8 +60,8 @@ bool Mirror(Model& model, MirrorMatcher matcher) {
   request.Mesh = 1;
   request.Options.KeepExisting = false;
   request.Matcher = matcher;
-  QuietReporter report;
-  QuietUi ui;
+  bench::QuietReporter report;
+  bench::QuietUi ui;
   ModelEdit edit(model, "Mirror");
   return MirrorWeights(edit, request, report, ui);
 }

@@ -3,6 +3,8 @@
 //
 //   kav_bench [google benchmark flags]     (bench/run builds it in Release and runs it)
 #include <benchmark/benchmark.h>
+
+#include "bench/quiet_services.h"
 #include <tiny_obj_loader.h>
 #include <unistd.h>
 
@@ -25,27 +27,6 @@ namespace kav::bench {
 namespace {
 
 // A Ui that answers nothing: nothing in these runs should ask.
-class SilentUi : public Ui {
- public:
-  int Messages = 0;
-  MsgAnswer MessageBox(std::string_view, MsgIcon, MsgButtons, std::string_view) override {
-    ++Messages;
-    return MsgAnswer::Ok;
-  }
-  std::optional<std::string> InputBox(std::string_view, std::string_view,
-                                      std::string_view) override {
-    return std::nullopt;
-  }
-  std::optional<std::string> OpenFileDialog(std::string_view, std::string_view,
-                                            std::string_view) override {
-    return std::nullopt;
-  }
-  std::optional<std::string> SaveFileDialog(std::string_view, std::string_view, std::string_view,
-                                            std::string_view) override {
-    return std::nullopt;
-  }
-};
-
 // Counts what a window would repaint: the progress display updates and the status texts.
 class CountingReporter : public Reporter {
  public:
@@ -86,7 +67,7 @@ void MakeFiles() {
   };
   write(files->VhmPath, files->VhmText);
   EditState edit;
-  SilentUi ui;
+  bench::QuietUi ui;
   CountingReporter report;
   NoTextures textures;
   MeshSelection selection(files->Loaded, edit, ui);
@@ -101,7 +82,7 @@ void BM_LoadVHM(benchmark::State& state) {
   for (auto _ : state) {
     Model model;
     EditState edit;
-    SilentUi ui;
+    bench::QuietUi ui;
     CountingReporter report;
     NoTextures textures;
     MeshSelection selection(model, edit, ui);
@@ -184,7 +165,7 @@ void BM_VhmText(benchmark::State& state) {
 }
 
 void BM_WriteVHM(benchmark::State& state) {
-  SilentUi ui;
+  bench::QuietUi ui;
   for (auto _ : state)
     if (!WriteVHM(files->Loaded, files->OutPath, ui)) state.SkipWithError("the write failed");
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(files->VhmText.size()));

@@ -2,6 +2,8 @@
 // vertices), each beside the literal procedure it must equal.
 #include <benchmark/benchmark.h>
 
+#include "bench/quiet_services.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -97,31 +99,6 @@ void BM_AssignByPosition_Literal(benchmark::State& state) {
 }
 BENCHMARK(BM_AssignByPosition_Literal)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-class QuietUi : public Ui {
- public:
-  MsgAnswer MessageBox(std::string_view, MsgIcon, MsgButtons, std::string_view) override {
-    return MsgAnswer::Yes;
-  }
-  std::optional<std::string> InputBox(std::string_view, std::string_view,
-                                      std::string_view) override {
-    return std::nullopt;
-  }
-  std::optional<std::string> OpenFileDialog(std::string_view, std::string_view,
-                                            std::string_view) override {
-    return std::nullopt;
-  }
-  std::optional<std::string> SaveFileDialog(std::string_view, std::string_view, std::string_view,
-                                            std::string_view) override {
-    return std::nullopt;
-  }
-};
-
-class QuietReporter : public Reporter {
- protected:
-  void OnLogLine(std::string_view) override {}
-  void OnShowLog() override {}
-};
-
 class ByPosition : public Choosers {
  public:
   int32_t ShowBoneChooser(const std::vector<std::string>&, int32_t) override { return -1; }
@@ -134,8 +111,8 @@ class ByPosition : public Choosers {
 void BM_LoadWeightsFile_ByPosition(benchmark::State& state) {
   const std::string path =
       (std::filesystem::temp_directory_path() / "kav_weights_bench.wif").string();
-  QuietUi ui;
-  QuietReporter report;
+  bench::QuietUi ui;
+  bench::QuietReporter report;
   ByPosition choosers;
   if (!SaveWeights(path, Skin(), 1, ui)) {
     state.SkipWithError("cannot write the weights file");
