@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 #include "cli/cli.h"
 #include "model/vhm_reader.h"
+#include "tests/support/cli_in_process.h"
 #include "tests/support/scratch_folder.h"
 #include "weights/wif_format.h"
 
@@ -18,30 +17,15 @@ std::string ExampleIn(const ScratchFolder& folder) {
   return folder.Write("in.vhm", ScratchFolder::Read(KAV_FIXTURES "/worked_example.vhm"));
 }
 
-struct CliRun {
+// The tool run in this process; the status and what it printed on stderr.
+struct ToolRun {
   int Status;
   std::string Err;
 };
 
-std::string ReadAll(std::FILE* f) {
-  std::rewind(f);
-  std::string text;
-  char buffer[4096];
-  while (size_t n = std::fread(buffer, 1, sizeof buffer, f)) text.append(buffer, n);
-  return text;
-}
-
-CliRun RunTool(std::vector<std::string> args) {
-  args.insert(args.begin(), "kavernis-cli");
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  std::FILE* out = std::tmpfile();
-  std::FILE* err = std::tmpfile();
-  int status = RunCli(static_cast<int>(argv.size()), argv.data(), out, err);
-  CliRun run{status, ReadAll(err)};
-  std::fclose(out);
-  std::fclose(err);
-  return run;
+ToolRun RunTool(std::vector<std::string> args) {
+  test::CliRun run = test::RunCliWith(std::move(args));
+  return {run.Exit, run.Err};
 }
 
 Model Loaded(const std::string& path) {
@@ -54,7 +38,7 @@ Model Loaded(const std::string& path) {
 TEST(CliWeights, SaveWritesTheSkinsWeightsFile) {
   ScratchFolder folder;
   const std::string Example = ExampleIn(folder);
-  CliRun run = RunTool({"weights-save", Example, folder.File("w.wif")});
+  ToolRun run = RunTool({"weights-save", Example, folder.File("w.wif")});
   EXPECT_EQ(run.Status, 0) << run.Err;
   EXPECT_EQ(run.Err, "File saved.\n");
   Model model = Loaded(Example);
@@ -74,7 +58,7 @@ TEST(CliWeights, LoadAsksItsQuestionsOnStderrAndOnlyYesGoesOn) {
   folder.Write("w.wif", wif);
   const std::vector<std::string> args{"weights-load", Example, folder.File("w.wif"),
                                       folder.File("out.vhm")};
-  CliRun run = RunTool(args);
+  ToolRun run = RunTool(args);
   EXPECT_EQ(run.Status, 1);
   EXPECT_EQ(run.Err,
             "Name of current mesh does not match weight information file. Would you like to "
@@ -110,7 +94,7 @@ TEST(CliWeights, BadUsageAndMissingFiles) {
       {{"normals", Example, folder.File("o.vhm"), "--mesh", "Lizard"}, 1},
   };
   for (const Case& c : cases) {
-    CliRun run = RunTool(c.Args);
+    ToolRun run = RunTool(c.Args);
     EXPECT_EQ(run.Status, c.Status) << c.Args[0] << " " << c.Args.size() << ": " << run.Err;
   }
   EXPECT_EQ(RunTool(cases[4].Args).Err, "File does not exist.\n");
@@ -120,7 +104,7 @@ TEST(CliWeights, BadUsageAndMissingFiles) {
 TEST(CliNormals, RegeneratesTheNamedMesh) {
   ScratchFolder folder;
   const std::string Example = ExampleIn(folder);
-  CliRun run = RunTool({"normals", Example, folder.File("out.vhm"), "--mesh", "Raptor"});
+  ToolRun run = RunTool({"normals", Example, folder.File("out.vhm"), "--mesh", "Raptor"});
   ASSERT_EQ(run.Status, 0) << run.Err;
   Model model = Loaded(folder.File("out.vhm"));
   const Mesh& mesh = model.Meshes[1];
