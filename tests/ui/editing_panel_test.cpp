@@ -91,8 +91,8 @@ TEST_F(EditingPanel, ClosingForgetsTheBonesOfBothLists) {
   ui.Answers = {MsgAnswer::Yes};
   Trigger("mnuFileClose");
   EXPECT_EQ(window->State().Edit.ActiveBone, 0);
-  EXPECT_EQ(window->State().RememberedSkinBone, 0);
-  EXPECT_EQ(window->State().RememberedShadowBone, 0);
+  EXPECT_EQ(window->Editing().RememberedSkinBone(), 0);
+  EXPECT_EQ(window->Editing().RememberedShadowBone(), 0);
   EXPECT_EQ(window->State().TheModel.SkinMesh, 0);
   EXPECT_EQ(skin->count(), 1);
   EXPECT_EQ(count->text().toStdString(), "0 verts assigned to bone 0");
