@@ -190,7 +190,7 @@ TEST_F(NewModelWithoutPresets, TheMissingFolderIsToldAndOkNeverEnables) {
   Trigger("mnuFileNew");
   EXPECT_TRUE(driven);
   ASSERT_EQ(ui.Messages.size(), 1u);
-  // The folder is told in lower case, as the message has always done.
+  // The message names the folder in lower case.
   EXPECT_EQ(ui.Messages[0].Text,
             "Folder \"" + LowerAscii(programFolder.Path()) +
                 "/presets\" does not exist.\nCannot generate list of presets.");
