@@ -6,14 +6,15 @@
 #include "model/model.h"
 #include "viewport/gl_frame.h"
 #include "viewport/view_state.h"
+#include "weights/alias.h"
 #include "weights/edit_state.h"
+#include "weights/mirror_options.h"
 
 namespace kav {
 
 struct Settings {
-  bool UseAliases = true;  // Options > "Bone Alias Names"
-  float MirrorVertexThreshold = 0.01f;
-  float MirrorBoneThreshold = 0.01f;
+  AliasSettings Aliases;    // Options > "Bone Alias Names"
+  MirrorThresholds Mirror;  // Options > "Mirroring ... Threshold..."
   bool DedicatedMode = false;
 };
 
@@ -23,12 +24,11 @@ struct AppState {
   ViewState View;
   DocumentState Doc;
   Settings Options;
+  AliasTable Aliases;  // every alias file of the program's folder, read once at start
   GLViewport GL;
   std::string ProgramFolder;  // the program's folder, without a trailing separator
   bool AppExiting = false;
   bool GLReady = false;
-  int16_t RememberedSkinBone = 0;  // active bone last used with each bone list
-  int16_t RememberedShadowBone = 0;
 };
 
 }  // namespace kav

@@ -27,8 +27,8 @@ QHBoxLayout* OkCancelRow(QDialog* dialog, QPushButton** ok) {
 }  // namespace
 
 ListChooserDialog::ListChooserDialog(const QString& objectName, const QString& caption,
-                                     const QString& listName, const QStringList& lines,
-                                     int current, QWidget* parent)
+                                     const QString& listName, const QStringList& lines, int current,
+                                     QWidget* parent)
     : QDialog(parent) {
   setObjectName(objectName);
   setWindowTitle(caption);
@@ -43,7 +43,8 @@ ListChooserDialog::ListChooserDialog(const QString& objectName, const QString& c
   layout->addLayout(OkCancelRow(this, &ok));
   // Only OK confirms; a double click on a line is not a shortcut for it.
   connect(ok, &QPushButton::clicked, this, [this] {
-    result_ = list_->currentItem() && list_->currentItem()->isSelected() ? list_->currentRow() : -1;
+    bool selected = list_->currentItem() && list_->currentItem()->isSelected();
+    result_ = ChooserResult(true, selected ? list_->currentRow() : -1);
     accept();
   });
   resize(240, 300);
@@ -61,12 +62,13 @@ WeightsModeDialog::WeightsModeDialog(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Load Weights"));
   setModal(true);
   byIndex_ = new QRadioButton(QStringLiteral("Assign By Index"), this);
-  byIndex_->setObjectName(QStringLiteral("optAssignMode_0"));
+  byIndex_->setObjectName(QStringLiteral("optAssignMode"));
+  byIndex_->setProperty("index", 0);
   byPosition_ = new QRadioButton(QStringLiteral("Assign By Position"), this);
-  byPosition_->setObjectName(QStringLiteral("optAssignMode_1"));
+  byPosition_->setObjectName(QStringLiteral("optAssignMode"));
+  byPosition_->setProperty("index", 1);
   byIndex_->setChecked(true);
   auto* group = new QButtonGroup(this);
-  group->setObjectName(QStringLiteral("optAssignMode"));
   group->addButton(byIndex_, 0);
   group->addButton(byPosition_, 1);
   QPushButton* ok = nullptr;
@@ -75,12 +77,12 @@ WeightsModeDialog::WeightsModeDialog(QWidget* parent) : QDialog(parent) {
   layout->addWidget(byPosition_);
   layout->addLayout(OkCancelRow(this, &ok));
   connect(ok, &QPushButton::clicked, this, [this] {
-    result_ = byPosition_->isChecked() ? 2 : 1;
+    result_ = WeightsChooserResult(true, byPosition_->isChecked() ? 1 : 0);
     accept();
   });
 }
 
-int RunWeightsModeDialog(QWidget* parent) {
+WeightsMode RunWeightsModeDialog(QWidget* parent) {
   WeightsModeDialog dialog(parent);
   dialog.exec();
   return dialog.Result();

@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <QStringList>
 
+#include "weights/choosers.h"
+
 class QListWidget;
 class QRadioButton;
 
@@ -31,15 +33,15 @@ class WeightsModeDialog : public QDialog {
   Q_OBJECT
  public:
   explicit WeightsModeDialog(QWidget* parent = nullptr);
-  // 1 = assign by index, 2 = assign by position, 0 = cancelled or closed.
-  int Result() const { return result_; }
+  // Cancel until OK is clicked, so that the window's close box also means Cancel.
+  WeightsMode Result() const { return result_; }
 
  private:
   QRadioButton* byIndex_;
   QRadioButton* byPosition_;
-  int result_ = 0;
+  WeightsMode result_ = WeightsMode::Cancel;
 };
 
-int RunWeightsModeDialog(QWidget* parent);
+WeightsMode RunWeightsModeDialog(QWidget* parent);
 
 }  // namespace kav

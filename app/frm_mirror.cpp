@@ -15,26 +15,30 @@ MirrorDialog::MirrorDialog(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Mirror Weights"));
   setModal(true);
   leftToRight_ = new QRadioButton(QStringLiteral("Left To Right"), this);
-  leftToRight_->setObjectName(QStringLiteral("optMirror_0"));
+  leftToRight_->setObjectName(QStringLiteral("optMirror"));
+  leftToRight_->setProperty("index", 0);
   rightToLeft_ = new QRadioButton(QStringLiteral("Right To Left"), this);
-  rightToLeft_->setObjectName(QStringLiteral("optMirror_1"));
+  rightToLeft_->setObjectName(QStringLiteral("optMirror"));
+  rightToLeft_->setProperty("index", 1);
   leftToRight_->setChecked(true);
   auto* group = new QButtonGroup(this);
-  group->setObjectName(QStringLiteral("optMirror"));
   group->addButton(leftToRight_, 0);
   group->addButton(rightToLeft_, 1);
 
   keep_ = new QCheckBox(QStringLiteral("Keep Existing Weights"), this);
   keep_->setObjectName(QStringLiteral("chkReassign"));
-  keep_->setChecked(true);
   unassign_ = new QCheckBox(QStringLiteral("Un-assign if no match found"), this);
   unassign_->setObjectName(QStringLiteral("chkUnassign"));
-  unassign_->setEnabled(false);
+  const MirrorOptions defaults;
+  rightToLeft_->setChecked(defaults.Direction == MirrorDirection::RightToLeft);
+  keep_->setChecked(defaults.KeepExisting);
+  unassign_->setChecked(defaults.UnassignIfNoMatch);
+  unassign_->setEnabled(UnassignEnabled(defaults));
   connect(keep_, &QCheckBox::clicked, this,
-          [this](bool checked) { unassign_->setEnabled(!checked); });
+          [this] { unassign_->setEnabled(UnassignEnabled(Choice())); });
 
-  auto* note =
-      new QLabel(QStringLiteral("Note: Mirroring assumes the creature is viewed from the rear."), this);
+  auto* note = new QLabel(
+      QStringLiteral("Note: Mirroring assumes the creature is viewed from the rear."), this);
   note->setObjectName(QStringLiteral("labMisc"));
   note->setWordWrap(true);
 
@@ -59,11 +63,13 @@ MirrorDialog::MirrorDialog(QWidget* parent) : QDialog(parent) {
   layout->addLayout(buttons);
 }
 
-MirrorChoice MirrorDialog::Choice() const {
-  return MirrorChoice{rightToLeft_->isChecked(), keep_->isChecked(), unassign_->isChecked()};
+MirrorOptions MirrorDialog::Choice() const {
+  return MirrorOptions{
+      rightToLeft_->isChecked() ? MirrorDirection::RightToLeft : MirrorDirection::LeftToRight,
+      keep_->isChecked(), unassign_->isChecked()};
 }
 
-std::optional<MirrorChoice> RunMirrorDialog(QWidget* parent) {
+std::optional<MirrorOptions> RunMirrorDialog(QWidget* parent) {
   MirrorDialog dialog(parent);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return dialog.Choice();

@@ -3,22 +3,18 @@
 #include <QDialog>
 #include <optional>
 
+#include "weights/mirror_options.h"
+
 class QCheckBox;
 class QRadioButton;
 
 namespace kav {
 
-struct MirrorChoice {
-  bool RightToLeft = false;  // false: destination side is x > 0
-  bool Keep = true;          // "Keep Existing Weights"
-  bool Unassign = false;     // "Un-assign if no match found"
-};
-
 class MirrorDialog : public QDialog {
   Q_OBJECT
  public:
   explicit MirrorDialog(QWidget* parent = nullptr);
-  MirrorChoice Choice() const;
+  MirrorOptions Choice() const;
 
  private:
   QRadioButton* leftToRight_;
@@ -28,6 +24,6 @@ class MirrorDialog : public QDialog {
 };
 
 // Every opening shows the defaults; nullopt when the user cancels.
-std::optional<MirrorChoice> RunMirrorDialog(QWidget* parent);
+std::optional<MirrorOptions> RunMirrorDialog(QWidget* parent);
 
 }  // namespace kav

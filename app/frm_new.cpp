@@ -6,12 +6,9 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "app/text.h"
+
 namespace kav {
-namespace {
-
-QString Latin1(const std::string& s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); }
-
-}  // namespace
 
 NewDialog::NewDialog(Ui& ui, std::string& dialogPath, const std::string& programFolder,
                      QWidget* parent)

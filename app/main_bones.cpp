@@ -1,71 +1,69 @@
-// frmMain: the two bone lists, the active bone and the edited mesh.
-#include <QStatusBar>
+// frmMain as the view of the bone panel: the two bone lists, the bone count and the mouse on
+// the lists. What the lists hold and what a click does is decided by BonePanel.
+#include <QMouseEvent>
 
 #include "app/main_window.h"
 #include "app/text.h"
 
 namespace kav {
 
-void frmMain::RefreshBoneLists() {
+QListWidget* frmMain::BoneListWidget(BoneList list) const {
+  return list == BoneList::Skin ? lstSkinBones_ : lstShadowBones_;
+}
+
+void frmMain::RefreshBoneLists() { panel_.RefreshBoneLists(UseAliases()); }
+
+void frmMain::SetBoneListLines(BoneList list, const std::vector<BoneListLine>& lines) {
+  QListWidget* widget = BoneListWidget(list);
   fillingLists_ = true;
-  const Model& model = state_.TheModel;
-  for (QListWidget* list : {lstSkinBones_, lstShadowBones_}) {
-    bool shadowList = list == lstShadowBones_;
-    list->clear();
-    auto* none = new QListWidgetItem("NONE");
-    none->setData(Qt::UserRole, 0);
-    list->addItem(none);
-    for (int32_t b = 1; b <= model.BoneCount(); ++b) {
-      const Bone& bone = model.Bones[b];
-      if (bone.IsShadow != shadowList) continue;
-      bool alias = state_.Options.UseAliases && !bone.AliasName.empty();
-      auto* item = new QListWidgetItem(Latin1(alias ? bone.AliasName : bone.Name));
-      item->setData(Qt::UserRole, b);
-      list->addItem(item);
-    }
+  widget->clear();
+  for (const BoneListLine& line : lines) {
+    auto* item = new QListWidgetItem(Latin1(line.Text));
+    item->setData(Qt::UserRole, line.ItemData);
+    widget->addItem(item);
   }
   fillingLists_ = false;
-  SelectBone(0);
 }
 
-void frmMain::SelectBone(int16_t bone) {
-  state_.Edit.ActiveBone = bone;
-  QListWidget* list = state_.Edit.EditTarget == 0 ? lstSkinBones_ : lstShadowBones_;
-  for (int row = 0; row < list->count(); ++row) {
-    if (list->item(row)->data(Qt::UserRole).toInt() != bone) continue;
-    fillingLists_ = true;
-    list->setCurrentRow(row);
-    fillingLists_ = false;
-    break;
-  }
-  ShowBoneCount();
-  RenderFrame();
+void frmMain::SelectBoneListRow(BoneList list, int32_t row) {
+  fillingLists_ = true;
+  BoneListWidget(list)->setCurrentRow(row);
+  fillingLists_ = false;
 }
 
-void frmMain::ShowBoneCount() {
-  int32_t count = CountBoneVertices(state_.TheModel, state_.Edit.EditedMesh(state_.TheModel),
-                                    state_.Edit.ActiveBone);
-  report_->SetStatus("progress", std::to_string(count) + " verts assigned to bone " +
-                                     std::to_string(state_.Edit.ActiveBone));
+void frmMain::ShowBoneList(BoneList list) {
+  BoneListWidget(list)->show();
+  BoneListWidget(list == BoneList::Skin ? BoneList::Shadow : BoneList::Skin)->hide();
+}
+
+void frmMain::SetBoneCountText(const std::string& text) { report_->SetStatus("progress", text); }
+
+void frmMain::EditDone(ModelEdit& edit) {
+  // Every finished change of the model arrives here; an undo step will be kept here.
+  editNames_.push_back(edit.Name());
 }
 
 void frmMain::BoneListRowChanged(QListWidget* list) {
   if (fillingLists_ || !list->currentItem()) return;
-  SelectBone(static_cast<int16_t>(list->currentItem()->data(Qt::UserRole).toInt()));
+  panel_.OnBoneListClick(static_cast<int16_t>(list->currentItem()->data(Qt::UserRole).toInt()));
 }
 
-void frmMain::EditTargetChosen(int16_t target) {
-  state_.Edit.EditTarget = target;
-  if (target != 0) {
-    lstSkinBones_->hide();
-    lstShadowBones_->show();
-    state_.RememberedSkinBone = state_.Edit.ActiveBone;
-    SelectBone(state_.RememberedShadowBone);
-  } else {
-    lstSkinBones_->show();
-    lstShadowBones_->hide();
-    state_.RememberedShadowBone = state_.Edit.ActiveBone;
-    SelectBone(state_.RememberedSkinBone);
+// Dragging through a list with the button held follows the pointer.
+void frmMain::BoneListMouse(QListWidget* list, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+      panel_.OnBoneListMouseDown();
+      break;
+    case QEvent::MouseMove:
+      if (panel_.ListHeld() && list->currentItem())
+        panel_.OnBoneListMouseMove(
+            static_cast<int16_t>(list->currentItem()->data(Qt::UserRole).toInt()));
+      break;
+    case QEvent::MouseButtonRelease:
+      panel_.OnBoneListMouseUp();
+      break;
+    default:
+      break;
   }
 }
 

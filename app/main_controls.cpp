@@ -136,6 +136,7 @@ void frmMain::BuildEditingPanel() {
     list->setGeometry(0, 48, 163, 134);
     connect(list, &QListWidget::currentRowChanged, this,
             [this, list] { BoneListRowChanged(list); });
+    list->viewport()->installEventFilter(this);
   }
   lstShadowBones_->hide();
   Button(fraEditing_, "cmdSelectSkinMesh", "Select Skin Mesh...", 0, 188, 163, 25);
@@ -155,14 +156,13 @@ void frmMain::BuildEditingPanel() {
 
   for (int16_t i = 0; i < 2; ++i)
     connect(optShadow_[i], &QRadioButton::toggled, this, [this, i](bool on) {
-      if (on) EditTargetChosen(i);
+      if (on) panel_.SwitchEditTarget(i);
     });
   for (int16_t i = 0; i < 3; ++i)
     connect(optMode_[i], &QRadioButton::toggled, this, [this, i](bool on) {
-      if (!on) return;
-      state_.Edit.ShadeMode = i;
-      RenderFrame();
+      if (on) panel_.SetShadeMode(i);
     });
+  ConnectEditingButtons();
 }
 
 void frmMain::BuildToolbar() {

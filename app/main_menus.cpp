@@ -111,12 +111,15 @@ void frmMain::BuildViewMenu() {
 
 void frmMain::BuildToolsMenu() {
   QMenu* m = TopMenu(menuBar(), "mnuTools", "Tools");
-  // The model tools join in a later step; their entries are present and do nothing yet.
-  Entry(m, "mnuToolsRenameMesh", "Rename Mesh...");
-  Entry(m, "mnuViewToolsRegenNormals", "Re-generate Normals...");
-  Entry(m, "mnuViewToolsAutoAssign", "Auto-Assign Weights...");
+  connect(Entry(m, "mnuToolsRenameMesh", "Rename Mesh..."), &QAction::triggered, this,
+          [this] { RenameMeshCommand(); });
+  connect(Entry(m, "mnuViewToolsRegenNormals", "Re-generate Normals..."), &QAction::triggered, this,
+          [this] { RegenerateNormalsCommand(); });
+  connect(Entry(m, "mnuViewToolsAutoAssign", "Auto-Assign Weights..."), &QAction::triggered, this,
+          [this] { AutoAssignCommand(); });
   Line(m, "mnuToolsLine2");
-  Entry(m, "mnuToolsReloadTextures", "Reload Textures");
+  connect(Entry(m, "mnuToolsReloadTextures", "Reload Textures"), &QAction::triggered, this,
+          [this] { ReloadTexturesCommand(); });
   Line(m, "mnuToolsLine1");
   QMenu* stats = Submenu(m, "mnuToolsStats", "Statistics");
   auto listing = [this](QMenu* menu, const char* name, const char* caption, StatsListing which) {
@@ -139,15 +142,14 @@ void frmMain::BuildToolsMenu() {
 void frmMain::BuildOptionsMenu() {
   QMenu* m = TopMenu(menuBar(), "mnuOptions", "Options");
   QAction* alias = Entry(m, "mnuOptionsAlias", "Bone Alias Names", nullptr, Checked);
-  connect(alias, &QAction::triggered, this, [this, alias] {
-    state_.Options.UseAliases = !state_.Options.UseAliases;
-    alias->setChecked(state_.Options.UseAliases);
-    RefreshBoneLists();
-  });
+  connect(alias, &QAction::triggered, this, [this, alias] { BoneAliasNamesCommand(alias); });
   Line(m, "mnuOptionsLine1");
-  // The mirroring thresholds join with mirroring.
-  Entry(m, "mnuOptionsMirrorVertThreshold", "Mirroring Vertex Threshold...");
-  Entry(m, "mnuOptionsMirrorBoneThreshold", "Mirroring Bone Threshold...");
+  connect(Entry(m, "mnuOptionsMirrorVertThreshold", "Mirroring Vertex Threshold..."),
+          &QAction::triggered, this,
+          [this] { AskMirrorVertexThreshold(*ui_, state_.Options.Mirror); });
+  connect(Entry(m, "mnuOptionsMirrorBoneThreshold", "Mirroring Bone Threshold..."),
+          &QAction::triggered, this,
+          [this] { AskMirrorBoneThreshold(*ui_, state_.Options.Mirror); });
   connect(Entry(m, "mnuOptionsPointsize", "Point Size..."), &QAction::triggered, this,
           [this] { PointSizeCommand(); });
   Line(m, "mnuOptionsLine2");
@@ -184,7 +186,7 @@ void frmMain::ReadMenuFlags() {
   v.ViewGrid = Action("mnuViewGrid")->isChecked();
   v.ViewTextures = Action("mnuViewTextures")->isChecked();
   v.ViewNormals = Action("mnuViewNormals")->isChecked();
-  state_.Options.UseAliases = Action("mnuOptionsAlias")->isChecked();
+  state_.Options.Aliases.BoneAliasNames = Action("mnuOptionsAlias")->isChecked();
   v.OptionLineAA = Action("mnuOptionsLineAA")->isChecked();
   v.OptionFilterTextures = Action("mnuOptionFilterTextures")->isChecked();
   v.ViewIsolines = false;

@@ -93,7 +93,8 @@ void frmMain::ViewMouseMove(float x, float y) {
 void frmMain::ViewMouseUp(float x, float y) {
   ViewState& v = state_.View;
   if (v.ToolMode == ToolPan) picMain_->setCursor(ToolCursor(ToolPicture::Pan));
-  // Picking the vertices under a select release joins here.
+  // Picking the vertices under a select release joins here, handing them to
+  // panel_.AssignPicked so that each pick arrives at EditDone as one edit.
   if (v.HeldButton == 4) SetToolMode(v.ToolMode);
   v.HeldButton = 0;
   v.MouseX = x;

@@ -13,7 +13,10 @@
 #include <cmath>
 
 #include "app/drawings.h"
+#include "app/frm_mirror.h"
+#include "app/frm_new.h"
 #include "app/gl_view.h"
+#include "app/qt_choosers.h"
 #include "app/qt_ui.h"
 #include "app/text.h"
 #include "model/vhm_reader.h"
@@ -41,11 +44,16 @@ frmMain::frmMain(MainWindowOptions options)
     : ownUi_(options.Dialogs ? nullptr : std::make_unique<QtUi>(this)),
       ui_(options.Dialogs ? options.Dialogs : ownUi_.get()),
       openUrl_(std::move(options.OpenUrl)),
+      ownChoosers_(options.EditChoosers ? nullptr : std::make_unique<QtChoosers>(this)),
+      choosers_(options.EditChoosers ? options.EditChoosers : ownChoosers_.get()),
+      askMirror_(options.AskMirror ? std::move(options.AskMirror)
+                                   : [this] { return RunMirrorDialog(this); }),
       log_(new frmLog(this)),
       report_(
           std::make_unique<QtReporter>(ReportWidgets{log_, nullptr, nullptr, nullptr, nullptr})),
       selection_(state_.TheModel, state_.Edit, *ui_, [this] { RenderFrame(); }),
-      doc_(state_.TheModel, state_.Doc, *ui_, *report_, *this, files_) {
+      doc_(state_.TheModel, state_.Doc, *ui_, *report_, *this, files_),
+      panel_(state_.TheModel, state_.Edit, *ui_, *choosers_, *this) {
   setObjectName("frmMain");
   state_.ProgramFolder =
       options.ProgramFolder.empty() ? RunningProgramFolder() : options.ProgramFolder;
@@ -75,11 +83,10 @@ void frmMain::AppStartup() {
   state_.View.Cameras = DefaultCameras();
   state_.View.PointSize = 5;
   state_.Edit.SkinScale = 1.0f;
-  state_.Options.MirrorVertexThreshold = 0.01f;
-  state_.Options.MirrorBoneThreshold = 0.01f;
+  state_.Options.Mirror = MirrorThresholds{};
   state_.Edit.ShadeMode = 2;
   state_.Edit.EditTarget = 0;
-  // Reading the bone alias files joins here.
+  LoadAlias(state_.Aliases, AliasFolderIn(state_.ProgramFolder), *ui_, *report_);
 }
 
 void frmMain::Start(const std::string& commandLinePath) {
@@ -107,6 +114,8 @@ void frmMain::AppShutdown() {
     picMain_->doneCurrent();
     state_.GLReady = false;
   }
+  state_.Aliases.Erase();
+  newDialog_.reset();
   log_->AllowClose();
   log_->close();
 }
@@ -202,6 +211,11 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Resize) Layout();
     return QMainWindow::eventFilter(watched, event);
   }
+  for (QListWidget* list : {lstSkinBones_, lstShadowBones_}) {
+    if (!list || watched != list->viewport()) continue;
+    BoneListMouse(list, event);
+    return QMainWindow::eventFilter(watched, event);
+  }
   // Keys typed on the buttons, option buttons and the tab strip act as view keys as well.
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
@@ -245,19 +259,15 @@ void frmMain::DiscardModel() {
 void frmMain::ResetEditing() {
   state_.TheModel.SkinMesh = 0;
   state_.TheModel.ShadowMesh = 0;
-  state_.Edit.ActiveBone = 0;
-  state_.RememberedSkinBone = 0;
-  state_.RememberedShadowBone = 0;
+  panel_.ForgetBones();
 }
 
 void frmMain::ClearLog() { log_->Clear(); }
 
 void frmMain::ApplyAliases() {
-  // Bone alias names join here; until then every bone shows its own name.
-}
-
-void frmMain::ShowNewDialog() {
-  // The New dialog joins here.
+  if (!UseAliases()) return;
+  kav::ApplyAliases(state_.TheModel, state_.Aliases);
+  RefreshBoneLists();
 }
 
 }  // namespace kav

@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "app/app_state.h"
 #include "app/log_window.h"
@@ -21,6 +22,10 @@
 #include "model/document.h"
 #include "model/stats.h"
 #include "model/textures.h"
+#include "weights/bone_panel.h"
+#include "weights/choosers.h"
+#include "weights/mirror_options.h"
+#include "weights/new_model.h"
 #include "weights/skin_select.h"
 
 class QActionGroup;
@@ -29,14 +34,21 @@ class QStatusBar;
 namespace kav {
 
 class GLView;
+class NewDialog;
 
 struct MainWindowOptions {
   Ui* Dialogs = nullptr;                     // nullptr: Qt's dialogs
   std::string ProgramFolder;                 // empty: the folder of the running program
   std::function<void(const QUrl&)> OpenUrl;  // empty: the desktop's default viewer
+  Choosers* EditChoosers = nullptr;          // nullptr: frmBones, frmMeshes and frmWeights
+  // The choices of "Mirror Weights", nullopt for Cancel; empty: frmMirror.
+  std::function<std::optional<MirrorOptions>()> AskMirror;
 };
 
-class frmMain : public QMainWindow, private DocumentHost {
+class frmMain : public QMainWindow,
+                private DocumentHost,
+                private BonePanelView,
+                private NewModelHost {
   Q_OBJECT
  public:
   explicit frmMain(MainWindowOptions options = {});
@@ -50,6 +62,9 @@ class frmMain : public QMainWindow, private DocumentHost {
   QtReporter& Report() { return *report_; }
   frmLog& Log() { return *log_; }
   Ui& Dialogs() { return *ui_; }
+  BonePanel& Editing() { return panel_; }
+  // The name of every finished edit of the model, in order.
+  const std::vector<std::string>& EditNames() const { return editNames_; }
 
   void SetCaption(const std::string& fileName) override;
   void OpenFile(const std::string& path) { doc_.OpenFile(path); }
@@ -93,6 +108,19 @@ class frmMain : public QMainWindow, private DocumentHost {
   void ShowNewDialog() override;
   void Redraw() override { RenderFrame(); }
 
+  // BonePanelView
+  void SetBoneListLines(BoneList list, const std::vector<BoneListLine>& lines) override;
+  void SelectBoneListRow(BoneList list, int32_t row) override;
+  void ShowBoneList(BoneList list) override;
+  void SetBoneCountText(const std::string& text) override;
+  void EditDone(ModelEdit& edit) override;
+
+  // NewModelHost
+  void NewModelOpened() override;
+  void CloseNewDialog() override;
+  void HideNewDialog() override;
+  void NewDialogOk();
+
   void AppStartup();
   void AppShutdown();
   void BuildControls();
@@ -110,10 +138,19 @@ class frmMain : public QMainWindow, private DocumentHost {
   void Layout();
   void TabClicked(int index);
 
-  void SelectBone(int16_t bone);
-  void ShowBoneCount();
+  QListWidget* BoneListWidget(BoneList list) const;
+  void BoneListMouse(QListWidget* list, QEvent* event);
   void BoneListRowChanged(QListWidget* list);
-  void EditTargetChosen(int16_t target);
+  void ConnectEditingButtons();
+  void MirrorCommand();
+  void SaveWeightsCommand();
+  void LoadWeightsCommand();
+  void AutoAssignCommand();
+  void RenameMeshCommand();
+  void RegenerateNormalsCommand();
+  void ReloadTexturesCommand();
+  void BoneAliasNamesCommand(QAction* entry);
+  bool UseAliases() const { return state_.Options.Aliases.BoneAliasNames; }
 
   void ViewWireframeCommand(bool wireframe);
   void ToggleFlag(QAction* entry, bool& flag);
@@ -129,12 +166,21 @@ class frmMain : public QMainWindow, private DocumentHost {
   std::unique_ptr<Ui> ownUi_;
   Ui* ui_;
   std::function<void(const QUrl&)> openUrl_;
+  std::unique_ptr<Choosers> ownChoosers_;
+  Choosers* choosers_;
+  std::function<std::optional<MirrorOptions>()> askMirror_;
   frmLog* log_;
   std::unique_ptr<QtReporter> report_;
   NoTextures textures_;
   MeshSelection selection_;
   DiskFiles files_;
   Document doc_;
+  BonePanel panel_;
+  std::vector<std::string> editNames_;
+  // Lives from File > New until that dialog succeeds or is cancelled; after a failed load it
+  // is kept hidden so that the next New shows the same choices.
+  std::unique_ptr<NewDialog> newDialog_;
+  bool keepNewDialog_ = false;
 
   QWidget* client_ = nullptr;
   GLView* picMain_ = nullptr;

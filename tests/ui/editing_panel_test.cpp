@@ -1,5 +1,8 @@
+#include <QKeyEvent>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QRadioButton>
+#include <QTabWidget>
 
 #include "tests/ui/window_fixture.h"
 
@@ -91,11 +94,54 @@ TEST_F(EditingPanel, ClosingForgetsTheBonesOfBothLists) {
   ui.Answers = {MsgAnswer::Yes};
   Trigger("mnuFileClose");
   EXPECT_EQ(window->State().Edit.ActiveBone, 0);
-  EXPECT_EQ(window->State().RememberedSkinBone, 0);
-  EXPECT_EQ(window->State().RememberedShadowBone, 0);
+  EXPECT_EQ(window->Editing().RememberedSkinBone(), 0);
+  EXPECT_EQ(window->Editing().RememberedShadowBone(), 0);
   EXPECT_EQ(window->State().TheModel.SkinMesh, 0);
   EXPECT_EQ(skin->count(), 1);
   EXPECT_EQ(count->text().toStdString(), "0 verts assigned to bone 0");
+}
+
+// Dragging through a list with the button held follows the pointer; the lists keep the flag
+// only while the button is down.
+TEST_F(EditingPanel, PressingOnAListLineChoosesItAndDraggingFollows) {
+  window->findChild<QTabWidget*>("tabMain")->setCurrentIndex(1);
+  Settle();
+  QWidget* area = skin->viewport();
+  auto send = [&](QEvent::Type type, int row, Qt::MouseButtons held) {
+    QPointF at = skin->visualItemRect(skin->item(row)).center();
+    Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, at, area->mapToGlobal(at), button, held, Qt::NoModifier);
+    QApplication::sendEvent(area, &event);
+    Settle();
+  };
+  send(QEvent::MouseButtonPress, 1, Qt::LeftButton);
+  EXPECT_TRUE(window->Editing().ListHeld());
+  EXPECT_EQ(window->State().Edit.ActiveBone, 1);
+  send(QEvent::MouseMove, 2, Qt::LeftButton);
+  send(QEvent::MouseMove, 2, Qt::LeftButton);
+  EXPECT_EQ(window->State().Edit.ActiveBone, 2);
+  send(QEvent::MouseButtonRelease, 2, Qt::NoButton);
+  EXPECT_FALSE(window->Editing().ListHeld());
+  EXPECT_EQ(count->text().toStdString(), "1 verts assigned to bone 2");
+}
+
+// Keys typed on the panel's buttons, option buttons and the tab strip reach the view.
+TEST_F(EditingPanel, KeysOnThePanelsControlsGoToTheView) {
+  const char* names[] = {
+      "cmdLoadWeights", "cmdMirror",           "cmdPlay",           "cmdReAssign",
+      "cmdSaveWeights", "cmdSelectShadowMesh", "cmdSelectSkinMesh", "cmdStop",
+      "cmdSwap",        "cmdUnAssign",         "optMode",           "optShadow",
+      "tabMain"};
+  for (const char* name : names) {
+    QWidget* control = window->findChild<QWidget*>(name);
+    ASSERT_NE(control, nullptr) << name;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+    QApplication::sendEvent(control, &press);
+    EXPECT_TRUE(window->State().View.CtrlHeld) << name;
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+    QApplication::sendEvent(control, &release);
+    EXPECT_FALSE(window->State().View.CtrlHeld) << name;
+  }
 }
 
 }  // namespace

@@ -56,12 +56,12 @@ TEST_F(StartUp, TheWindowStartsAsTheLoadHandlerLeavesIt) {
   EXPECT_FALSE(s.View.ViewIsolines);
   EXPECT_FALSE(s.View.ViewNormals);
   EXPECT_TRUE(s.View.ViewCullVertices);
-  EXPECT_TRUE(s.Options.UseAliases);
+  EXPECT_TRUE(s.Options.Aliases.BoneAliasNames);
   EXPECT_TRUE(s.View.OptionLineAA);
   EXPECT_TRUE(s.View.OptionFilterTextures);
   EXPECT_EQ(s.View.PointSize, 5);
-  EXPECT_FLOAT_EQ(s.Options.MirrorVertexThreshold, 0.01f);
-  EXPECT_FLOAT_EQ(s.Options.MirrorBoneThreshold, 0.01f);
+  EXPECT_FLOAT_EQ(s.Options.Mirror.Vertex, 0.01f);
+  EXPECT_FLOAT_EQ(s.Options.Mirror.Bone, 0.01f);
   EXPECT_FALSE(s.Options.DedicatedMode);
   EXPECT_EQ(s.Edit.ShadeMode, 2);
   EXPECT_EQ(s.Edit.EditTarget, 0);

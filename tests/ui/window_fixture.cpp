@@ -36,10 +36,20 @@ void Spit(const std::string& path, const std::string& text) {
 }
 
 void WindowTest::SetUp() {
+  // As next to an installed program; a test that wants alias files puts them here first.
+  std::filesystem::create_directory(programFolder / "alias");
+  SetUpFolder();
   MainWindowOptions options;
   options.Dialogs = &ui;
   options.ProgramFolder = programFolder.Path();
   options.OpenUrl = [this](const QUrl& url) { openedUrls.push_back(url); };
+  options.EditChoosers = &choosers;
+  options.AskMirror = [this] {
+    mirrorAsked++;
+    std::optional<MirrorOptions> answer = mirrorAnswer;
+    mirrorAnswer.reset();
+    return answer;
+  };
   window = std::make_unique<frmMain>(options);
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "tests/support/choosers_fake.h"
 #include "tests/support/fakes.h"
 
 namespace kav::test {
@@ -34,11 +35,17 @@ inline const std::string kExample = KAV_FIXTURES "/worked_example.vhm";
 class WindowTest : public testing::Test {
  protected:
   ScriptedUi ui;
+  ScriptedChoosers choosers;
+  // The next answer of "Mirror Weights" (nullopt: Cancel) and how often it was asked.
+  std::optional<MirrorOptions> mirrorAnswer;
+  int mirrorAsked = 0;
   TempFolder programFolder;
   std::vector<QUrl> openedUrls;
   std::unique_ptr<frmMain> window;
 
   void SetUp() override;
+  // Runs before the window is built: the place to fill the program folder.
+  virtual void SetUpFolder() {}
   void TearDown() override;
   void Start(const std::string& commandLine = "");
   QAction* Action(const char* name) const;
