@@ -18,7 +18,7 @@ std::vector<PresetEntry> ListPresets(const std::string& programFolder, Ui& ui) {
   const std::string folder = programFolder + "/presets";
   std::error_code ec;
   if (!fs::is_directory(folder, ec)) {
-    ui.MessageBox("Folder \"" + LowerAscii(programFolder) + "/presets\" does not exist.\n" +
+    ui.MessageBox("Folder \"" + programFolder + "/presets\" does not exist.\n" +
                       "Cannot generate list of presets.",
                   MsgIcon::Exclamation, MsgButtons::Ok);
     return {};

@@ -190,9 +190,9 @@ TEST_F(NewModelWithoutPresets, TheMissingFolderIsToldAndOkNeverEnables) {
   Trigger("mnuFileNew");
   EXPECT_TRUE(driven);
   ASSERT_EQ(ui.Messages.size(), 1u);
-  // The message names the folder in lower case.
+  // The message names the folder as it is on disk: a lower-cased path would name another one.
   EXPECT_EQ(ui.Messages[0].Text,
-            "Folder \"" + LowerAscii(programFolder.Path()) +
+            "Folder \"" + programFolder.Path() +
                 "/presets\" does not exist.\nCannot generate list of presets.");
 }
 

@@ -75,7 +75,7 @@ TEST_F(NewModelFixture, AMissingPresetFolderIsReportedAndGivesNoPresets) {
   dialog.Build(folder.File("Nowhere"), ui);
   EXPECT_TRUE(dialog.Presets().empty());
   ASSERT_EQ(ui.Messages.size(), 1u);
-  EXPECT_EQ(ui.Messages[0].Text, "Folder \"" + LowerAscii(folder.File("Nowhere")) +
+  EXPECT_EQ(ui.Messages[0].Text, "Folder \"" + folder.File("Nowhere") +
                                      "/presets\" does not exist.\nCannot generate list of "
                                      "presets.");
   EXPECT_EQ(ui.Messages[0].Icon, MsgIcon::Exclamation);
