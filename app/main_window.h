@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "app/app_state.h"
+#include "app/gl_texture_loader.h"
 #include "app/log_window.h"
 #include "app/qt_reporter.h"
 #include "model/document.h"
@@ -131,7 +132,7 @@ class frmMain : public QMainWindow, private DocumentHost {
   std::function<void(const QUrl&)> openUrl_;
   frmLog* log_;
   std::unique_ptr<QtReporter> report_;
-  NoTextures textures_;
+  GLTextureLoader textures_;
   MeshSelection selection_;
   DiskFiles files_;
   Document doc_;
