@@ -115,6 +115,32 @@ TEST(Picking, AnInvalidMeshFindsNothingAndTheViewDrawsAfterAPick) {
   EXPECT_TRUE(test::Near(s.At(100, 60), 128, 191, 128)) << "colour writes are on again";
 }
 
+// A texture whose opacity map leaves the left half of the quad open: the lone vertex behind
+// that half shows through the hole and is picked through it; behind the solid half it is not.
+TEST(Picking, OpacityHolesLetVerticesBehindThroughInDisplayAndPicking) {
+  for (float behindX : {70.0f, 130.0f}) {
+    SCOPED_TRACE(behindX);
+    Picks s;
+    ASSERT_TRUE(s.gl.Valid());
+    Texels t;
+    t.Width = t.Height = 4;
+    for (int i = 0; i < 16; ++i)
+      t.Rgba.insert(t.Rgba.end(), {255, 255, 255, uint8_t(i % 4 < 2 ? 0 : 255)});
+    Material m;
+    m.Name = "M";
+    m.TextureId = AddTexture(s.textures, t, true);
+    s.model.Materials.Append(m);
+    Mesh& mesh = s.model.Meshes[1];
+    mesh.MaterialRefs.Append({"M", 1});
+    mesh.Vertices[5] = Scene::Win(behindX, 75, -1);
+    s.edit.ShadeMode = 0;
+    s.Render();
+    const bool open = behindX < 100;
+    EXPECT_EQ(test::Near(s.At(int(behindX), 75), 64, 191, 64, 3), open) << s.At(int(behindX), 75);
+    EXPECT_EQ(s.Pick(int16_t(behindX), 75), open ? Found{5} : Found{});
+  }
+}
+
 // The one rectangle read and the reads per vertex find the same vertices, on the sample
 // creature from several cameras, with and without culling.
 TEST(Picking, OneRectangleReadFindsWhatOneReadPerVertexFinds) {
