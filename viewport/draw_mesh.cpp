@@ -82,6 +82,8 @@ void DrawNormals(const DrawScene& scene, int32_t mesh) {
   if (!m) return;
   const bool smooth = scene.View.OptionLineAA;
   glDisable(GL_LIGHTING);
+  // The colour is the direction; a texture left bound by the last face would tint it.
+  glDisable(GL_TEXTURE_2D);
   if (smooth) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_LINE_SMOOTH);

@@ -125,6 +125,30 @@ TEST(DrawModel, FacesWithIndicesOutsideTheirListsNeverReadOutside) {
   EXPECT_TRUE(Near(s.At(80, 90), 255, 127, 255)) << "second face, no material" << s.At(80, 90);
 }
 
+// A normal (1, 0, 0) at every corner: a line of 0.05 units (3.75 pixels) to the right of each
+// corner, red from x and green and blue at one half, in both tabs and over a blue texture.
+TEST(DrawModel, NormalsAreShortLinesColouredByTheirDirection) {
+  for (int16_t tab : {0, 1}) {
+    SCOPED_TRACE(tab);
+    Scene s;
+    ASSERT_TRUE(s.gl.Valid());
+    Texels blue;
+    blue.Width = blue.Height = 2;
+    for (int i = 0; i < 4; ++i) blue.Rgba.insert(blue.Rgba.end(), {0, 0, 255, 255});
+    s.model.Materials.Append(Named("M", AddTexture(s.textures, blue, false)));
+    OneQuad(s, 1);
+    s.model.Meshes[1].Normals[1] = {1, 0, 0};
+    s.view.ViewNormals = true;
+    s.view.ActiveTab = tab;
+    s.edit.ShadeMode = 0;
+    s.Render();
+    EXPECT_TRUE(Near(s.At(150, 30), 128, 128, 128, 1)) << "background";
+    EXPECT_TRUE(Near(s.At(142, 110), 255, 128, 128, 3) || Near(s.At(142, 109), 255, 128, 128, 3))
+        << s.At(142, 110);
+    EXPECT_TRUE(IsBackground(s.At(146, 110))) << "the line ends after 0.05 units";
+  }
+}
+
 TEST(DrawModel, IsolinesOverlayOnlyInSolid) {
   for (bool wire : {false, true}) {
     SCOPED_TRACE(wire);
