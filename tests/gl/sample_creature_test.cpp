@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
 #include <cstdlib>
 
 #include "model/vhm_reader.h"
 #include "tests/gl/scene_fixture.h"
 #include "tests/support/fakes.h"
+#include "viewport/draw_mesh.h"
+#include "viewport/materials.h"
 #include "viewport/texture_table.h"
 #include "weights/skin_select.h"
 
@@ -102,6 +105,32 @@ TEST(SampleCreature, ShowsTexturedInTheViewAndTheEditingTab) {
   c.Keep("_wire");
   EXPECT_GT(wire, kW * kH / 100);
   EXPECT_LT(wire, editing);
+}
+
+// Faces in runs of one material draw exactly the pixels of one material set-up and one
+// begin/end pair per face, textured and lit, solid and as wire.
+TEST(SampleCreature, MaterialRunsDrawThePixelsOfOnePairPerFace) {
+  Creature c;
+  ASSERT_TRUE(c.gl.Valid());
+  ASSERT_TRUE(c.Load());
+  auto draw = [&c](FaceBatching batching) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    SetupView(c.view, c.viewport.AspectRatio);
+    SetupLights();
+    glPolygonMode(GL_FRONT_AND_BACK, c.view.ViewWireframe ? GL_LINE : GL_FILL);
+    DrawMesh(DrawScene{c.model, c.edit, c.view, &c.textures}, c.model.SkinMesh, batching);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    std::vector<uint8_t> pixels(static_cast<size_t>(kW) * kH * 4);
+    glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+  };
+  for (bool wire : {false, true}) {
+    SCOPED_TRACE(wire);
+    c.view.ViewWireframe = wire;
+    std::vector<uint8_t> runs = draw(FaceBatching::SameMaterialRuns);
+    EXPECT_TRUE(runs == draw(FaceBatching::OnePairPerFace));
+    EXPECT_NE(std::count(runs.begin(), runs.end(), uint8_t{0}), static_cast<long>(runs.size()));
+  }
 }
 
 }  // namespace
