@@ -51,6 +51,9 @@ frmMain::frmMain(MainWindowOptions options)
       log_(new frmLog(this)),
       report_(
           std::make_unique<QtReporter>(ReportWidgets{log_, nullptr, nullptr, nullptr, nullptr})),
+      textures_(
+          *report_, *ui_, [this] { return state_.GLReady && (picMain_->makeCurrent(), true); },
+          [this] { picMain_->doneCurrent(); }),
       selection_(state_.TheModel, state_.Edit, *ui_, [this] { RenderFrame(); }),
       doc_(state_.TheModel, state_.Doc, *ui_, *report_, *this, files_),
       panel_(state_.TheModel, state_.Edit, *ui_, *choosers_, *this) {
@@ -241,8 +244,9 @@ void frmMain::ResizeView(int width, int height) {
 }
 
 void frmMain::PaintView() {
-  kav::RenderFrame(state_.GL, state_.View,
-                   FrameScene{state_.TheModel, state_.Edit, state_.Doc.FileOpen});
+  kav::RenderFrame(
+      state_.GL, state_.View,
+      FrameScene{state_.TheModel, state_.Edit, state_.Doc.FileOpen, &textures_.Table()});
 }
 
 bool frmMain::LoadModel(const std::string& path) {

@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "app/app_state.h"
+#include "app/gl_texture_loader.h"
 #include "app/log_window.h"
 #include "app/qt_reporter.h"
 #include "model/document.h"
@@ -171,7 +172,7 @@ class frmMain : public QMainWindow,
   std::function<std::optional<MirrorOptions>()> askMirror_;
   frmLog* log_;
   std::unique_ptr<QtReporter> report_;
-  NoTextures textures_;
+  GLTextureLoader textures_;
   MeshSelection selection_;
   DiskFiles files_;
   Document doc_;

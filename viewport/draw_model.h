@@ -1,12 +1,10 @@
 #pragma once
-// Where the open model enters the frame. The mesh passes are not written yet: DrawModel
-// draws nothing, so the view shows the grid and the labels only.
-#include "model/model.h"
-#include "viewport/view_state.h"
-#include "weights/edit_state.h"
+// Where the open model enters the frame: in the "Viewing" tab the skin mesh with its overlays,
+// in the "Editing" tab the edited mesh with the assignment display.
+#include "viewport/draw_scene.h"
 
 namespace kav {
 
-void DrawModel(const Model& model, const EditState& edit, const ViewState& view);
+void DrawModel(const DrawScene& scene);
 
 }  // namespace kav

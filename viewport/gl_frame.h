@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/model.h"
+#include "viewport/texture_table.h"
 #include "viewport/view_state.h"
 #include "weights/edit_state.h"
 
@@ -30,6 +31,7 @@ struct FrameScene {
   const Model& TheModel;
   const EditState& Edit;
   bool FileOpen = false;
+  const TextureTable* Textures = nullptr;  // none: materials draw untextured
 };
 
 // One complete frame: background, model, grid, select rectangle and camera label, finished

@@ -1,0 +1,170 @@
+#include "viewport/assignment_display.h"
+
+#include <GL/gl.h>
+
+#include "viewport/draw_mesh.h"
+#include "viewport/materials.h"
+#include "viewport/mesh_corners.h"
+
+namespace kav {
+namespace {
+
+constexpr int16_t ShadeShaded = 1;
+
+// Opaque in "Shaded", where nothing of the mesh shows through; translucent over the mesh.
+uint8_t Translucency(int16_t shadeMode) { return shadeMode == ShadeShaded ? 255 : 127; }
+
+void Color(Rgba8 c) { glColor4ub(c.r, c.g, c.b, c.a); }
+
+void Vertex(const Vec3& p) { glVertex3f(p.x, p.y, p.z); }
+
+}  // namespace
+
+Rgba8 OverlayCornerColor(int16_t shadeMode, int16_t activeBone, int16_t vertexBone) {
+  // Unassigned is tested first, so with "NONE" active unassigned corners stay unassigned.
+  if (shadeMode == ShadeShaded) {
+    if (vertexBone < 1) return {0, 0, 127, 127};
+    if (vertexBone == activeBone) return {0, 224, 255, 127};
+    return {0, 0, 255, 127};
+  }
+  if (vertexBone < 1) return {0, 255, 0, 127};
+  if (vertexBone == activeBone) return {255, 0, 0, 127};
+  return {255, 0, 0, 0};
+}
+
+Rgba8 VertexPointColor(int16_t shadeMode, int16_t activeBone, int16_t vertexBone) {
+  const uint8_t a = Translucency(shadeMode);
+  if (vertexBone < 1) return {0, 255, 0, a};
+  if (vertexBone == activeBone) return {255, 0, 0, 255};
+  return {255, 255, 255, a};
+}
+
+void DrawWeightOverlay(const DrawScene& scene, int32_t mesh) {
+  const Mesh* m = scene.TheModel.Meshes.At(mesh);
+  if (!m) return;
+  SetMaterial(scene.TheModel, scene.View, scene.Textures, 0);
+  glDisable(GL_LIGHTING);
+  glAlphaFunc(GL_GREATER, 0.01f);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glEnable(GL_ALPHA_TEST);
+  if (m->IsSkin) {
+    const EditState& e = scene.Edit;
+    glBegin(GL_TRIANGLES);
+    for (const Face& face : m->Faces) {
+      if (!FaceDrawable(*m, face)) continue;
+      for (int k = 0; k < 3; ++k) {
+        Color(OverlayCornerColor(e.ShadeMode, e.ActiveBone, VertexBone(*m, face.VertexIndex[k])));
+        Vertex(CornerVertex(*m, face, k));
+      }
+    }
+    glEnd();
+  }
+  glDisable(GL_ALPHA_TEST);
+  // Texture cut-outs are tested against 0.5 in every frame, not only before the first overlay.
+  glAlphaFunc(GL_GREATER, 0.5f);
+}
+
+void DrawDepthOnly(const DrawScene& scene, int32_t mesh) {
+  const Mesh* m = scene.TheModel.Meshes.At(mesh);
+  if (!m || scene.View.ViewWireframe) return;
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  if (scene.Edit.ShadeMode != ShadeShaded) {
+    // With the materials, so opacity maps cut the same holes as in the drawn mesh.
+    DrawFacesWithMaterials(scene, *m, false);
+    SetMaterial(scene.TheModel, scene.View, scene.Textures, 0);
+    glDisable(GL_LIGHTING);
+  } else {
+    glBegin(GL_TRIANGLES);
+    for (const Face& face : m->Faces) {
+      if (!FaceDrawable(*m, face)) continue;
+      for (int k = 0; k < 3; ++k) Vertex(CornerVertex(*m, face, k));
+    }
+    glEnd();
+  }
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
+void DrawVertices(const DrawScene& scene, int32_t mesh) {
+  const Mesh* m = scene.TheModel.Meshes.At(mesh);
+  if (!m || !m->IsSkin) return;
+  const ViewState& v = scene.View;
+  SetMaterial(scene.TheModel, v, scene.Textures, 0);
+  glDisable(GL_LIGHTING);
+  if (v.ViewCullVertices) {
+    glClear(GL_DEPTH_BUFFER_BIT);
+    DrawDepthOnly(scene, mesh);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+  } else {
+    glDisable(GL_DEPTH_TEST);
+  }
+  glPointSize(static_cast<float>(v.PointSize));
+  if (v.OptionLineAA) glEnable(GL_POINT_SMOOTH);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glEnable(GL_BLEND);
+  const EditState& e = scene.Edit;
+  glBegin(GL_POINTS);
+  for (int32_t i = 1; i <= m->VertexCount(); ++i) {
+    Color(VertexPointColor(e.ShadeMode, e.ActiveBone, VertexBone(*m, i)));
+    Vertex(m->Vertices[i]);
+  }
+  glEnd();
+  glDisable(GL_BLEND);
+  if (v.OptionLineAA) glDisable(GL_POINT_SMOOTH);
+  if (v.ViewCullVertices)
+    glDepthMask(GL_TRUE);
+  else
+    glEnable(GL_DEPTH_TEST);
+  glPointSize(1.0f);
+}
+
+void DrawBones(const DrawScene& scene) {
+  const Model& model = scene.TheModel;
+  const ViewState& v = scene.View;
+  const EditState& e = scene.Edit;
+  SetMaterial(model, v, scene.Textures, 0);
+  glDisable(GL_LIGHTING);
+  glDisable(GL_ALPHA_TEST);
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  if (v.OptionLineAA) {
+    glEnable(GL_POINT_SMOOTH);
+    glEnable(GL_LINE_SMOOTH);
+  }
+  glLineWidth(1.5f);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glPushMatrix();
+  glScalef(e.SkinScale, e.SkinScale, e.SkinScale);
+  glTranslatef(e.SkinOffset.x, e.SkinOffset.y, e.SkinOffset.z);
+  const bool shadowBones = e.EditTarget == 1;
+  for (int32_t i = 1; i <= model.BoneCount(); ++i) {
+    const Bone& bone = model.Bones[i];
+    if (bone.IsShadow != shadowBones) continue;
+    const bool active = i == e.ActiveBone;
+    glPointSize(static_cast<float>(v.PointSize) * (active ? 2.4f : 1.6f));
+    const Rgba8 color =
+        active ? Rgba8{255, 127, 0, 255} : Rgba8{255, 255, 0, Translucency(e.ShadeMode)};
+    Color(color);
+    glBegin(GL_POINTS);
+    Vertex(bone.Position);
+    glEnd();
+    // A parent outside the bones has no position to join.
+    if (const Bone* parent = model.Bones.At(bone.Parent)) {
+      glBegin(GL_LINES);
+      Vertex(bone.Position);
+      Vertex(parent->Position);
+      glEnd();
+    }
+  }
+  glPopMatrix();
+  glPointSize(1.0f);
+  glLineWidth(1.0f);
+  glDisable(GL_BLEND);
+  if (v.OptionLineAA) {
+    glDisable(GL_POINT_SMOOTH);
+    glDisable(GL_LINE_SMOOTH);
+  }
+  glEnable(GL_DEPTH_TEST);
+}
+
+}  // namespace kav

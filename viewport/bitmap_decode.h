@@ -1,0 +1,48 @@
+#pragma once
+// Turns the bytes of a colour map (8-bit palettised or 24-bit) and of an optional 8-bit
+// opacity map into RGBA texels, with every check the loader reports in the Info Log. No GL and
+// no window here, so the checks run in plain unit tests.
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/reporter.h"
+
+namespace kav {
+
+struct Texels {
+  int32_t Width = 0;
+  int32_t Height = 0;
+  // Red, green, blue, alpha per texel; the bottom row of the picture first (t = 0).
+  std::vector<uint8_t> Rgba;
+};
+
+// A failure that is not one of the logged checks (a bitmap too large to hold, for instance);
+// the loader turns it into its runtime-error box.
+class BitmapError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Sides above this are refused before any memory is taken: a few header bytes must not be able
+// to ask for gigabytes.
+inline constexpr int32_t MaxBitmapSide = 8192;
+
+// The colour map alone. Logs and returns nullopt when the map is refused; throws BitmapError.
+std::optional<Texels> DecodeColorMap(std::string_view bytes, std::string_view colorPath,
+                                     Reporter& report);
+
+// Puts the opacity map's bytes into the alpha of the texels. Logs and returns false when the map
+// is refused.
+bool ApplyOpacityMap(Texels& texels, std::string_view bytes, std::string_view opacityPath,
+                     std::string_view colorPath, Reporter& report);
+
+// Both steps; an empty opacity path means no opacity map.
+std::optional<Texels> DecodeTexture(std::string_view colorBytes, std::string_view colorPath,
+                                    std::string_view opacityBytes, std::string_view opacityPath,
+                                    Reporter& report);
+
+}  // namespace kav
