@@ -1,11 +1,14 @@
 // frmMain: cameras, tools, view flags and the events of the 3D view.
 #include <QMenu>
+#include <algorithm>
+#include <cmath>
 
 #include "app/drawings.h"
 #include "app/gl_view.h"
 #include "app/main_window.h"
 #include "model/strings.h"
 #include "viewport/cameras.h"
+#include "viewport/picking.h"
 
 namespace kav {
 
@@ -93,13 +96,37 @@ void frmMain::ViewMouseMove(float x, float y) {
 void frmMain::ViewMouseUp(float x, float y) {
   ViewState& v = state_.View;
   if (v.ToolMode == ToolPan) picMain_->setCursor(ToolCursor(ToolPicture::Pan));
-  // Picking the vertices under a select release joins here, handing them to
-  // panel_.AssignPicked so that each pick arrives at EditDone as one edit.
+  if (v.HeldButton == 1 && v.ActiveTab == 1 && v.ToolMode == ToolSelect) PickAt(x, y);
   if (v.HeldButton == 4) SetToolMode(v.ToolMode);
   v.HeldButton = 0;
   v.MouseX = x;
   v.MouseY = y;
   RenderFrame();
+}
+
+void frmMain::PickAt(float x, float y) {
+  const ViewState& v = state_.View;
+  if (!state_.GLReady || !state_.Doc.FileOpen) return;
+  // Mouse positions are logical pixels; the viewport counts device pixels from the bottom.
+  const double ratio = picMain_->devicePixelRatioF();
+  const double height = state_.GL.ViewportHeight;
+  auto round = [](double value) { return static_cast<int32_t>(std::nearbyint(value)); };
+  const int32_t px = round(x * ratio), py = round(height - y * ratio);
+  const int32_t ax = round(v.PressX * ratio), ay = round(height - v.PressY * ratio);
+  auto clamp16 = [](int32_t value) {
+    return static_cast<int16_t>(std::clamp(value, -32768, 32767));
+  };
+  int16_t left = clamp16(std::min(px, ax)), bottom = clamp16(std::min(py, ay));
+  int16_t w = clamp16(std::abs(px - ax)), h = clamp16(std::abs(py - ay));
+  if (!(w > 2 && h > 2)) w = h = 1;
+  const int16_t mesh = state_.Edit.EditedMesh(state_.TheModel);
+  picMain_->makeCurrent();
+  std::vector<int32_t> found =
+      PickVertices(DrawScene{state_.TheModel, state_.Edit, state_.View, &textures_.Table()},
+                   state_.GL, mesh, left, bottom, w, h);
+  picMain_->doneCurrent();
+  // One pick is one edit; the panel updates the status count.
+  panel_.AssignPicked(found);
 }
 
 void frmMain::ViewKeyDown(int key, Qt::KeyboardModifiers) {

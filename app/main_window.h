@@ -84,6 +84,8 @@ class frmMain : public QMainWindow,
   void ViewMouseUp(float x, float y);
   void ViewKeyDown(int key, Qt::KeyboardModifiers shift);
   void ViewKeyUp();
+  // Gives the vertices under a select release in the Editing tab the active bone.
+  void PickAt(float x, float y);
   void ViewWheel(QWheelEvent* event);
 
  protected:
