@@ -1,5 +1,9 @@
 #include <QKeyEvent>
 #include <QOpenGLWidget>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <string_view>
 
 #include "tests/ui/window_fixture.h"
 
@@ -72,6 +76,10 @@ TEST_F(ViewKeys, KeysChooseCamerasAndToolsByTheTable) {
       {"keypad 1 is not the digit 1", 1, 2, Qt::Key_1, Qt::KeypadModifier, 1, 2},
       {"a key without action", 3, 2, Qt::Key_X, Qt::NoModifier, 3, 2},
       {"on a button of the panel", 1, 0, Qt::Key_T, Qt::NoModifier, 7, 0, "cmdSwap"},
+      {"C once on a button", 1, 0, Qt::Key_C, Qt::NoModifier, 2, 0, "cmdMirror"},
+      {"C once on an option button", 3, 0, Qt::Key_C, Qt::NoModifier, 4, 0, "optShadow"},
+      {"C once on the tab strip", 5, 0, Qt::Key_C, Qt::NoModifier, 6, 0, "tabMain"},
+      {"C once on the strip's tabs", 7, 0, Qt::Key_C, Qt::NoModifier, 8, 0, "tabBar"},
       {"on the tab strip", 1, 0, Qt::Key_3, Qt::NoModifier, 1, 2, "tabMain"},
       {"on the window itself", 1, 0, Qt::Key_L, Qt::NoModifier, 5, 0, ""},
   };
@@ -79,12 +87,28 @@ TEST_F(ViewKeys, KeysChooseCamerasAndToolsByTheTable) {
     SCOPED_TRACE(c.Name);
     window->SetCamera(c.Camera);
     window->SetToolMode(c.Tool);
-    QWidget* target = *c.Target ? window->findChild<QWidget*>(c.Target) : window.get();
+    QWidget* target = window.get();
+    if (std::string_view(c.Target) == "tabBar")
+      target = window->findChild<QTabWidget*>("tabMain")->tabBar();
+    else if (*c.Target)
+      target = window->findChild<QWidget*>(c.Target);
     ASSERT_NE(target, nullptr);
     Press(target, c.Key, c.Mods);
     Release(target, c.Key, c.Mods);
     ExpectShown(c.ExpectCamera, c.ExpectTool);
   }
+}
+
+TEST_F(ViewKeys, AForwardedKeyStillWorksOnItsControl) {
+  Start();
+  Trigger("mnuViewCameraTop");
+  QList<QRadioButton*> modes = window->findChildren<QRadioButton*>("optMode");
+  ASSERT_GE(modes.size(), 2);
+  ASSERT_FALSE(modes[1]->isChecked());
+  Press(modes[1], Qt::Key_Space);
+  Release(modes[1], Qt::Key_Space);
+  EXPECT_TRUE(modes[1]->isChecked()) << "Space still clicks the option button";
+  ExpectShown(7, 0);
 }
 
 TEST_F(ViewKeys, WAndVRunTheViewMenuCommands) {
