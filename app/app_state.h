@@ -26,6 +26,7 @@ struct AppState {
   Settings Options;
   AliasTable Aliases;  // every alias file of the program's folder, read once at start
   GLViewport GL;
+  std::string LastCommand;    // the console's last non-empty answer, its next default
   std::string ProgramFolder;  // the program's folder, without a trailing separator
   bool AppExiting = false;
   bool GLReady = false;

@@ -1,6 +1,5 @@
 // frmMain: statistics, the readme, the About box and the OpenGL information dialog.
 #include <QDesktopServices>
-#include <QLocale>
 
 #include "app/about_box.h"
 #include "app/gl_info_dialog.h"
@@ -11,16 +10,6 @@
 #include "viewport/gl_info.h"
 
 namespace kav {
-namespace {
-
-char LocaleDecimalSeparator() {
-  QString point = QLocale().decimalPoint();
-  if (point.size() == 1 && point[0].unicode() < 0x80) return static_cast<char>(point[0].unicode());
-  return '.';
-}
-
-}  // namespace
-
 void frmMain::StatsCommand(StatsListing listing) {
   for (const std::string& line : StatsLines(state_.TheModel, listing, LocaleDecimalSeparator()))
     report_->LogLine(line);

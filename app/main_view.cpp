@@ -129,15 +129,6 @@ void frmMain::PickAt(float x, float y) {
   panel_.AssignPicked(found);
 }
 
-void frmMain::ViewKeyDown(int key, Qt::KeyboardModifiers) {
-  if (state_.View.CtrlHeld) return;
-  if (key == Qt::Key_Control) state_.View.CtrlHeld = true;
-  // The view keys and the command console join here.
-  RenderFrame();
-}
-
-void frmMain::ViewKeyUp() { state_.View.CtrlHeld = false; }
-
 void frmMain::EnableFileEntries(bool saveSaveAsClose, bool revert) {
   for (const char* name : {"mnuFileSave", "mnuFileSaveAs", "mnuFileClose"})
     Action(name)->setEnabled(saveSaveAsClose);

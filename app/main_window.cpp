@@ -219,12 +219,19 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
     BoneListMouse(list, event);
     return QMainWindow::eventFilter(watched, event);
   }
-  // Keys typed on the buttons, option buttons and the tab strip act as view keys as well.
-  if (event->type() == QEvent::KeyPress) {
+  // Keys typed on the buttons, option buttons and the tab strip act as view keys as well, and
+  // still do their own work on the control. A key the control leaves unused would otherwise
+  // bubble up through the tab strip and the window, each taking it as a view key again: one C
+  // would skip a camera.
+  if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
     auto* key = static_cast<QKeyEvent*>(event);
-    ViewKeyDown(key->key(), key->modifiers());
-  } else if (event->type() == QEvent::KeyRelease) {
-    ViewKeyUp();
+    if (event->type() == QEvent::KeyPress)
+      ViewKeyDown(key->key(), key->modifiers());
+    else
+      ViewKeyUp();
+    watched->event(event);
+    event->accept();
+    return true;
   }
   return QMainWindow::eventFilter(watched, event);
 }

@@ -33,6 +33,10 @@ class QActionGroup;
 class QStatusBar;
 
 namespace kav {
+struct ViewKeyAction;
+}
+
+namespace kav {
 
 class GLView;
 class NewDialog;
@@ -155,6 +159,8 @@ class frmMain : public QMainWindow,
   void BoneAliasNamesCommand(QAction* entry);
   bool UseAliases() const { return state_.Options.Aliases.BoneAliasNames; }
 
+  void RunViewKey(const ViewKeyAction& action);
+  void ConsoleCommand();
   void ViewWireframeCommand(bool wireframe);
   void ToggleFlag(QAction* entry, bool& flag);
   void PointSizeCommand();

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QLocale>
 
 namespace kav {
 namespace {
@@ -48,6 +49,12 @@ QString DisplayText(std::string_view bytes) {
   if (IsValidUtf8(bytes))
     return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
   return Latin1(bytes);
+}
+
+char LocaleDecimalSeparator() {
+  QString point = QLocale().decimalPoint();
+  if (point.size() == 1 && point[0].unicode() < 0x80) return static_cast<char>(point[0].unicode());
+  return '.';
 }
 
 }  // namespace kav

@@ -17,4 +17,7 @@ std::string PathBytes(const QString& path);
 // as paths of this system are, and as Latin-1 otherwise, as names in model files are.
 QString DisplayText(std::string_view bytes);
 
+// The user's decimal sign for floats written to the log; '.' when it is not one ASCII character.
+char LocaleDecimalSeparator();
+
 }  // namespace kav

@@ -27,7 +27,9 @@ class ScriptedUi : public Ui {
   std::deque<std::optional<std::string>> Files;
 
   std::vector<ShownMessage> Messages;
-  std::vector<std::string> Prompts;  // input boxes and file dialogs, by their title
+  std::vector<std::string> Prompts;       // input boxes and file dialogs, by their title
+  std::vector<std::string> Defaults;      // the default answer each input box offered
+  std::vector<std::string> InputPrompts;  // the prompt each input box showed
 
   MsgAnswer MessageBox(std::string_view text, MsgIcon icon, MsgButtons buttons,
                        std::string_view title = {}) override {
@@ -38,8 +40,10 @@ class ScriptedUi : public Ui {
     Answers.pop_front();
     return a;
   }
-  std::optional<std::string> InputBox(std::string_view, std::string_view title,
-                                      std::string_view) override {
+  std::optional<std::string> InputBox(std::string_view prompt, std::string_view title,
+                                      std::string_view defaultText) override {
+    InputPrompts.emplace_back(prompt);
+    Defaults.emplace_back(defaultText);
     return Next(Inputs, title);
   }
   std::optional<std::string> OpenFileDialog(std::string_view title, std::string_view,
