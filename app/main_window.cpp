@@ -63,6 +63,7 @@ frmMain::frmMain(MainWindowOptions options)
   setWindowIcon(ProgramIcon());
   BuildControls();
   BuildMenus();
+  BuildUndoActions();
   report_->SetWidgets({log_, pgbProgress_, txtProgress_, panelToolHelp_, panelProgress_});
 
   // The load handler, up to showing the window.
@@ -261,6 +262,7 @@ bool frmMain::LoadModel(const std::string& path) {
 }
 
 void frmMain::DiscardModel() {
+  history_.Clear();
   ClearModel(state_.TheModel);
   textures_.ClearTextures();
   state_.TheModel.SkinMesh = 0;

@@ -25,6 +25,7 @@
 #include "model/textures.h"
 #include "weights/bone_panel.h"
 #include "weights/choosers.h"
+#include "weights/edit_history.h"
 #include "weights/mirror_options.h"
 #include "weights/new_model.h"
 #include "weights/skin_select.h"
@@ -70,6 +71,9 @@ class frmMain : public QMainWindow,
   BonePanel& Editing() { return panel_; }
   // The name of every finished edit of the model, in order.
   const std::vector<std::string>& EditNames() const { return editNames_; }
+  // Ctrl+Z and Ctrl+Y: take back or do again the last change of the model.
+  void UndoCommand();
+  void RedoCommand();
 
   void SetCaption(const std::string& fileName) override;
   void OpenFile(const std::string& path) { doc_.OpenFile(path); }
@@ -136,6 +140,7 @@ class frmMain : public QMainWindow,
   void BuildToolbar();
   void BuildStatusBar();
   void BuildMenus();
+  void BuildUndoActions();
   void BuildFileMenu();
   void BuildViewMenu();
   void BuildToolsMenu();
@@ -186,6 +191,7 @@ class frmMain : public QMainWindow,
   Document doc_;
   BonePanel panel_;
   std::vector<std::string> editNames_;
+  EditHistory history_;
   // Lives from File > New until that dialog succeeds or is cancelled; after a failed load it
   // is kept hidden so that the next New shows the same choices.
   std::unique_ptr<NewDialog> newDialog_;

@@ -242,3 +242,51 @@ TEST_F(EditingButtons, WeightsButtonsWorkOnTheShadowMeshWhenItIsEdited) {
 
 }  // namespace
 }  // namespace kav::test
+
+namespace kav::test {
+namespace {
+
+// Every change made through the panel can be taken back and done again, step by step, with
+// the window's Ctrl+Z and Ctrl+Y; a new change drops what was undone, closing drops it all.
+TEST_F(EditingButtons, UndoAndRedoTakeBackThePanelsChangesStepByStep) {
+  auto* undo = window->findChild<QAction*>("actEditUndo");
+  auto* redo = window->findChild<QAction*>("actEditRedo");
+  ASSERT_NE(undo, nullptr);
+  ASSERT_NE(redo, nullptr);
+  EXPECT_EQ(undo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+  EXPECT_EQ(redo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Y));
+
+  ChooseSkinRow(1);
+  Click("cmdUnAssign");  // bone 1 loses vertices 1 and 2
+  choosers.BoneAnswers = {2};
+  ChooseSkinRow(0);
+  Click("cmdReAssign");  // the unassigned vertices go to bone 2
+  ASSERT_EQ(Bones(1), (std::vector<int16_t>{2, 2, 2}));
+
+  undo->trigger();
+  EXPECT_EQ(Bones(1), (std::vector<int16_t>{0, 0, 2}));
+  undo->trigger();
+  EXPECT_EQ(Bones(1), (std::vector<int16_t>{1, 1, 2}));
+  undo->trigger();  // nothing left: nothing changes
+  EXPECT_EQ(Bones(1), (std::vector<int16_t>{1, 1, 2}));
+  redo->trigger();
+  EXPECT_EQ(Bones(1), (std::vector<int16_t>{0, 0, 2}));
+
+  // A new change: the re-assign that was undone can no longer be done again.
+  ChooseSkinRow(2);
+  Click("cmdUnAssign");
+  EXPECT_EQ(Bones(1), (std::vector<int16_t>{0, 0, 0}));
+  redo->trigger();
+  EXPECT_EQ(Bones(1), (std::vector<int16_t>{0, 0, 0}));
+
+  // Closing and opening the file again leaves nothing to undo into the new model.
+  ui.Answers.push_back(MsgAnswer::Yes);
+  ASSERT_TRUE(window->Doc().CloseFile());
+  window->OpenFile(dir / "panel.vhm");
+  ASSERT_EQ(Bones(1), (std::vector<int16_t>{1, 1, 2}));
+  undo->trigger();
+  EXPECT_EQ(Bones(1), (std::vector<int16_t>{1, 1, 2}));
+}
+
+}  // namespace
+}  // namespace kav::test
