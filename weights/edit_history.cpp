@@ -7,23 +7,18 @@ void EditHistory::Push(ModelEdit&& edit) {
   undone_.clear();
 }
 
-bool EditHistory::Undo() {
-  if (done_.empty()) return false;
-  std::unique_ptr<ModelEdit> step = std::move(done_.back());
-  done_.pop_back();
-  step->Swap();
-  KeepSelectedSkins(step->Target());
-  undone_.push_back(std::move(step));
-  return true;
-}
+bool EditHistory::Undo() { return Move(done_, undone_); }
 
-bool EditHistory::Redo() {
-  if (undone_.empty()) return false;
-  std::unique_ptr<ModelEdit> step = std::move(undone_.back());
-  undone_.pop_back();
+bool EditHistory::Redo() { return Move(undone_, done_); }
+
+bool EditHistory::Move(Steps& from, Steps& to) {
+  // Taking a step back and doing it again are the same swap; only the stacks differ.
+  if (from.empty()) return false;
+  std::unique_ptr<ModelEdit> step = std::move(from.back());
+  from.pop_back();
   step->Swap();
   KeepSelectedSkins(step->Target());
-  done_.push_back(std::move(step));
+  to.push_back(std::move(step));
   return true;
 }
 

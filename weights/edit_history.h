@@ -29,8 +29,11 @@ class EditHistory {
   // The current skin and shadow mesh stay skins whatever a step put back.
   static void KeepSelectedSkins(Model& model);
 
-  std::vector<std::unique_ptr<ModelEdit>> done_;
-  std::vector<std::unique_ptr<ModelEdit>> undone_;
+  using Steps = std::vector<std::unique_ptr<ModelEdit>>;
+  static bool Move(Steps& from, Steps& to);
+
+  Steps done_;
+  Steps undone_;
 };
 
 }  // namespace kav
