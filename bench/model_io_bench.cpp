@@ -1,5 +1,5 @@
 // Loading and writing the largest legal model, side by side with tinyobjloader loading the same
-// geometry as an OBJ file. The figures the issue asks for are printed at the end of the run.
+// geometry as an OBJ file. The figures and their targets are printed at the end of the run.
 //
 //   kav_bench [google benchmark flags]     (bench/run builds it in Release and runs it)
 #include <benchmark/benchmark.h>
