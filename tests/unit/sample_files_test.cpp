@@ -14,6 +14,7 @@
 #include "platform/files.h"
 #include "samples/raptor.h"
 #include "tests/support/fakes.h"
+#include "tests/support/load_session.h"
 #include "weights/skin_select.h"
 
 namespace kav {
@@ -97,17 +98,7 @@ TEST(SampleFiles, BitmapsCarryTheFieldsTheTextureLoaderReads) {
   EXPECT_EQ(opacityMaps, 1);
 }
 
-struct Session {
-  Model TheModel;
-  EditState Edit;
-  test::ScriptedUi Dialogs;
-  test::RecordingReporter Report;
-  NoTextures Textures;
-  MeshSelection Selection{TheModel, Edit, Dialogs};
-  bool Load(const std::string& path) {
-    return LoadVHM(TheModel, path, LoadServices{Report, Dialogs, Textures, Selection});
-  }
-};
+using Session = test::LoadSession;
 
 TEST(SampleFiles, PresetThenSkinModelFileMakeTheSampleAgain) {
   // The New command loads the preset and then the skin model file into one model.

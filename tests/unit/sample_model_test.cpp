@@ -15,6 +15,7 @@
 #include "platform/files.h"
 #include "samples/raptor.h"
 #include "tests/support/fakes.h"
+#include "tests/support/load_session.h"
 #include "weights/skin_select.h"
 
 namespace kav {
@@ -22,19 +23,7 @@ namespace {
 
 const std::string kSample = KAV_SAMPLES "/raptor.vhm";
 
-// One load through the real loader, with the window-less texture pass.
-struct Loaded {
-  Model TheModel;
-  EditState Edit;
-  test::ScriptedUi Dialogs;
-  test::RecordingReporter Report;
-  NoTextures Textures;
-  MeshSelection Selection{TheModel, Edit, Dialogs};
-
-  bool Load(const std::string& path) {
-    return LoadVHM(TheModel, path, LoadServices{Report, Dialogs, Textures, Selection});
-  }
-};
+using Loaded = test::LoadSession;
 
 class SampleModel : public ::testing::Test {
  protected:
