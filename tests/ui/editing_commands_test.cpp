@@ -161,11 +161,7 @@ TEST_F(EditingCommands, RegenerateNormalsGivesEveryVertexItsNormal) {
 TEST(EditingCommandsReload, ReloadTexturesLooksForTheBitmapsAgainAndShowsTheLog) {
   ScriptedUi ui;
   TempFolder programFolder;
-  std::filesystem::create_directory(programFolder / "alias");
-  MainWindowOptions options;
-  options.Dialogs = &ui;
-  options.ProgramFolder = programFolder.Path();
-  frmMain window(options);
+  frmMain window(PlainWindowOptions(ui, programFolder));
   window.Start(kExample);  // its colour map "hide.bmp" is missing
   QApplication::processEvents();
   std::string log = window.Log().Text();

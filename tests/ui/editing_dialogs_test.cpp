@@ -196,11 +196,7 @@ TEST_F(EditingDialogs, MirrorDialogDefaultsAndTheUnassignEnablingRule) {
 TEST(EditingDialogsWindow, SelectSkinMeshShowsTheMeshChooser) {
   ScriptedUi ui;
   TempFolder programFolder;
-  std::filesystem::create_directory(programFolder / "alias");
-  MainWindowOptions options;
-  options.Dialogs = &ui;
-  options.ProgramFolder = programFolder.Path();
-  frmMain window(options);
+  frmMain window(PlainWindowOptions(ui, programFolder));
   window.Start(kExample);
   bool acted = false;
   WhenShown(

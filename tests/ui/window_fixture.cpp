@@ -35,6 +35,14 @@ void Spit(const std::string& path, const std::string& text) {
   std::fclose(f);
 }
 
+MainWindowOptions PlainWindowOptions(ScriptedUi& ui, const TempFolder& programFolder) {
+  std::filesystem::create_directory(programFolder / "alias");
+  MainWindowOptions options;
+  options.Dialogs = &ui;
+  options.ProgramFolder = programFolder.Path();
+  return options;
+}
+
 void WindowTest::SetUp() {
   // As next to an installed program; a test that wants alias files puts them here first.
   std::filesystem::create_directory(programFolder / "alias");

@@ -30,6 +30,11 @@ class TempFolder {
 std::string Slurp(const std::string& path);
 void Spit(const std::string& path, const std::string& text);
 
+// A window with the scripted Ui and its own program folder (with an empty alias folder, as
+// next to an installed program), but the real choosers, mirror dialog and file viewer: for
+// tests that drive the window's own dialogs.
+MainWindowOptions PlainWindowOptions(ScriptedUi& ui, const TempFolder& programFolder);
+
 inline const std::string kExample = KAV_FIXTURES "/worked_example.vhm";
 
 class WindowTest : public testing::Test {
