@@ -4,7 +4,7 @@
 #include "cli/cli_options.h"
 #include "model/strings.h"
 #include "weights/mirror_options.h"
-#include "weights/skin_check.h"
+#include "tools/skin_check.h"
 
 namespace kav {
 namespace {

@@ -1,7 +1,7 @@
 // kavernis-cli normals IN OUT --mesh NAME: recompute one mesh's vertex normals.
 #include "cli/cli.h"
 #include "weights/model_edit.h"
-#include "weights/model_tools.h"
+#include "tools/model_tools.h"
 
 namespace kav {
 namespace {
