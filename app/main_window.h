@@ -23,11 +23,11 @@
 #include "model/document.h"
 #include "model/stats.h"
 #include "model/textures.h"
-#include "weights/bone_panel.h"
+#include "editor/bone_panel.h"
 #include "weights/choosers.h"
-#include "weights/edit_history.h"
+#include "editor/edit_history.h"
 #include "weights/mirror_options.h"
-#include "weights/new_model.h"
+#include "new_model/new_model.h"
 #include "weights/skin_select.h"
 
 class QActionGroup;

@@ -1,4 +1,4 @@
-#include "weights/new_model.h"
+#include "new_model/new_model.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -6,7 +6,7 @@
 #include "tests/support/choosers_fake.h"
 #include "tests/support/fakes.h"
 #include "tests/support/scratch_folder.h"
-#include "weights/new_model.h"
+#include "new_model/new_model.h"
 #include "weights/skin_select.h"
 
 namespace kav {
