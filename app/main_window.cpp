@@ -254,7 +254,7 @@ void frmMain::InitView() {
 
 void frmMain::ResizeView(int width, int height) {
   double ratio = picMain_->devicePixelRatioF();
-  ResizeViewport(state_.GL, Nearest16(width * ratio), Nearest16(height * ratio));
+  ResizeViewport(state_.GL, Nearest16(width * ratio), Nearest16(height * ratio), ratio);
 }
 
 void frmMain::PaintView() {
