@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -97,37 +98,115 @@ bool IsReadOnlyFile(std::string_view path) {
   return ::access(p.c_str(), W_OK) != 0 && errno == EACCES;
 }
 
-bool ReadWholeFile(std::string_view path, std::string& out, std::string& error) {
-  std::string p(path);
-  int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
+namespace {
+
+// An open file with its size as the system gives it now.
+struct OpenedFile {
+  int Fd = -1;
+  size_t Size = 0;
+  ~OpenedFile() {
+    if (Fd >= 0) ::close(Fd);
+  }
+};
+
+bool OpenForReading(const std::string& p, OpenedFile& file, std::string& error) {
+  file.Fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+  if (file.Fd < 0) {
     error = Errno(("Cannot open file \"" + p + "\"").c_str());
     return false;
   }
   struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
+  if (::fstat(file.Fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     error = "Cannot read file \"" + p + "\": not an ordinary file";
     return false;
   }
-  out.clear();
-  out.resize(static_cast<size_t>(st.st_size));
+  file.Size = static_cast<size_t>(st.st_size);
+  return true;
+}
+
+// Reads until size bytes are in or the file ends; the count read, or -1 with errno set.
+ssize_t ReadUpTo(int fd, char* data, size_t size) {
   size_t got = 0;
-  while (true) {
-    if (got == out.size()) out.resize(out.size() + 65536);  // the file grew meanwhile
-    ssize_t n = ::read(fd, out.data() + got, out.size() - got);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      error = Errno(("Cannot read file \"" + p + "\"").c_str());
-      ::close(fd);
-      return false;
-    }
+  while (got < size) {
+    const ssize_t n = ::read(fd, data + got, size - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return -1;
     if (n == 0) break;
     got += static_cast<size_t>(n);
   }
-  out.resize(got);
-  ::close(fd);
+  return static_cast<ssize_t>(got);
+}
+
+// Reads the file into a buffer of the size it has when opened. Only a file that has grown
+// since (or one whose size the system does not give, as in /proc) costs a larger buffer: a
+// small read after a full buffer tells whether there is more. allocate(n) gives the first
+// buffer, grow(capacity, used) a larger one holding the used bytes.
+template <typename Allocate, typename Grow>
+bool ReadInto(const std::string& p, std::string& error, Allocate allocate, Grow grow,
+              size_t& size) {
+  OpenedFile file;
+  if (!OpenForReading(p, file, error)) return false;
+  char* data = allocate(file.Size);
+  size_t capacity = file.Size;
+  ssize_t n = ReadUpTo(file.Fd, data, capacity);
+  size = n < 0 ? 0 : static_cast<size_t>(n);
+  while (n >= 0 && size == capacity) {
+    char probe[4096];
+    n = ReadUpTo(file.Fd, probe, sizeof probe);
+    if (n <= 0) break;
+    capacity = std::max<size_t>(2 * capacity, size + static_cast<size_t>(n) + 65536);
+    data = grow(capacity, size);
+    std::memcpy(data + size, probe, static_cast<size_t>(n));
+    size += static_cast<size_t>(n);
+    n = ReadUpTo(file.Fd, data + size, capacity - size);
+    if (n > 0) size += static_cast<size_t>(n);
+  }
+  if (n < 0) {
+    error = Errno(("Cannot read file \"" + p + "\"").c_str());
+    return false;
+  }
   return true;
+}
+
+}  // namespace
+
+bool ReadWholeFile(std::string_view path, std::string& out, std::string& error) {
+  size_t size = 0;
+  const bool ok = ReadInto(
+      std::string(path), error,
+      [&](size_t n) {
+        out.assign(n, '\0');
+        return out.data();
+      },
+      [&](size_t capacity, size_t) {
+        out.resize(capacity);
+        return out.data();
+      },
+      size);
+  out.resize(ok ? size : 0);
+  return ok;
+}
+
+bool ReadWholeFile(std::string_view path, FileBytes& out, std::string& error) {
+  size_t size = 0;
+  // new char[n] leaves the bytes as they are: the read fills them, so the pages of a large
+  // buffer are made once, by the read.
+  const bool ok = ReadInto(
+      std::string(path), error,
+      [&](size_t n) {
+        out.data_.reset(new char[n]);
+        return out.data_.get();
+      },
+      [&](size_t capacity, size_t used) {
+        std::unique_ptr<char[]> larger(new char[capacity]);
+        if (used) std::memcpy(larger.get(), out.data_.get(), used);
+        out.data_ = std::move(larger);
+        return out.data_.get();
+      },
+      size);
+  out.size_ = ok ? size : 0;
+  if (!ok) out.data_.reset();
+  return ok;
 }
 
 }  // namespace kav

@@ -2,6 +2,7 @@
 // File-system services over plain byte paths. Paths written in model files use backslashes and
 // were made on a case-insensitive system; LocateFile turns such a path into one that exists here.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -19,5 +20,19 @@ bool IsReadOnlyFile(std::string_view path);
 
 // Reads the whole file into out; false with a description in error when it cannot.
 bool ReadWholeFile(std::string_view path, std::string& out, std::string& error);
+
+// The bytes of a whole file in one buffer of exactly their size, never filled before it is
+// read: a large model costs its size once, not twice.
+class FileBytes {
+ public:
+  std::string_view View() const { return {data_.get(), size_}; }
+  size_t Size() const { return size_; }
+
+ private:
+  friend bool ReadWholeFile(std::string_view, FileBytes&, std::string&);
+  std::unique_ptr<char[]> data_;
+  size_t size_ = 0;
+};
+bool ReadWholeFile(std::string_view path, FileBytes& out, std::string& error);
 
 }  // namespace kav
