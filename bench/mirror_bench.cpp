@@ -2,13 +2,12 @@
 // against the source-vertex grid, side by side on the same model. Prints the time ratio.
 #include <benchmark/benchmark.h>
 
-#include "bench/quiet_services.h"
-
 #include <cmath>
 #include <cstdio>
 #include <map>
 #include <string>
 
+#include "bench/quiet_services.h"
 #include "platform/reporter.h"
 #include "platform/ui.h"
 #include "weights/auto_assign.h"
