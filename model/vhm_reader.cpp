@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "model/line_scan.h"
@@ -95,7 +96,8 @@ class Reader {
 
   // Reads the line at pos the fast way when it qualifies (see above) and returns true with
   // lineEnd at its end; returns false, having changed nothing, otherwise.
-  bool FastLine(std::string_view text, size_t pos, size_t& lineEnd) {
+  // rest: the bytes from pos to the end of the whole text (text may be a piece of it).
+  bool FastLine(std::string_view text, size_t pos, size_t rest, size_t& lineEnd) {
     if (!inBlock_ || section_ != Section::Mesh) return false;
     LineScan s{text.data() + pos, text.data() + text.size()};
     s.Blanks();
@@ -113,7 +115,7 @@ class Reader {
             mesh.VertexCount() >= MaxListEntries)
           return false;
         if (mesh.Vertices.Empty()) {
-          const size_t room = Room(text, pos, s.p);
+          const size_t room = Room(text, pos, rest, s.p);
           Presize(mesh.Vertices, room);
           if (mesh.IsSkin) {
             Presize(mesh.VertexBones, room);
@@ -133,14 +135,14 @@ class Reader {
         if (!s.Eat('(') || !s.Number(t[0]) || !s.Eat(',') || !s.Number(t[1]) || !s.Eat(')') ||
             !s.AtLineEnd() || mesh.TexCoordCount() >= MaxListEntries)
           return false;
-        if (mesh.TexCoords.Empty()) Presize(mesh.TexCoords, Room(text, pos, s.p));
+        if (mesh.TexCoords.Empty()) Presize(mesh.TexCoords, Room(text, pos, rest, s.p));
         mesh.TexCoords.Append(TexCoord{static_cast<float>(t[0]), static_cast<float>(t[1])});
         break;
       }
       case 'n': {
         double n[3];
         if (!s.Triple(n) || !s.AtLineEnd() || mesh.NormalCount() >= MaxListEntries) return false;
-        if (mesh.Normals.Empty()) Presize(mesh.Normals, Room(text, pos, s.p));
+        if (mesh.Normals.Empty()) Presize(mesh.Normals, Room(text, pos, rest, s.p));
         mesh.Normals.Append(
             Vec3{static_cast<float>(n[0]), static_cast<float>(n[2]), -static_cast<float>(n[1])});
         break;
@@ -151,7 +153,7 @@ class Reader {
             !s.IndexTriple(piece + 6) || !s.Eat(',') || !s.Index(piece[9]) || !s.AtLineEnd() ||
             mesh.FaceCount() >= MaxListEntries)
           return false;
-        if (mesh.Faces.Empty()) Presize(mesh.Faces, Room(text, pos, s.p));
+        if (mesh.Faces.Empty()) Presize(mesh.Faces, Room(text, pos, rest, s.p));
         Face& f = mesh.Faces.Append();
         for (int c = 0; c < 3; ++c) {
           f.VertexIndex[c] = piece[c];
@@ -173,9 +175,9 @@ class Reader {
   // most as many as a list may hold. That is the final size for the one large mesh of a
   // creature file and too much for the others, whose room is given back at the end of their
   // block (ShrinkMesh); either way no list grows by copying itself.
-  static size_t Room(std::string_view text, size_t pos, const char* lineEnd) {
+  static size_t Room(std::string_view text, size_t pos, size_t rest, const char* lineEnd) {
     const size_t length = static_cast<size_t>(lineEnd - (text.data() + pos)) + 2;
-    return std::min<size_t>(MaxListEntries, (text.size() - pos) / length + 1);
+    return std::min<size_t>(MaxListEntries, rest / length + 1);
   }
   template <typename T>
   static void Presize(List1<T>& list, size_t room) {
@@ -502,6 +504,7 @@ class ProgressPacer {
   int32_t last_ = -1;
 };
 
+
 }  // namespace
 
 std::string IncompleteFileText(const ReadSummary& summary) {
@@ -512,35 +515,84 @@ std::string IncompleteFileText(const ReadSummary& summary) {
          "; the rest of the model is missing.";
 }
 
-ReadSummary ReadVhmText(Model& model, std::string_view text, Reporter* progress) {
-  Reader reader(model);
-  ProgressPacer pacer(progress, text.size());
-  size_t pos = 0;
-  int32_t lineNumber = 0;
-  while (pos < text.size()) {
-    ++lineNumber;
-    size_t end = 0;
-    try {
-      if (!reader.FastLine(text, pos, end)) {
-        end = LineEnd(text, pos);
-        reader.Line(text.substr(pos, end - pos), lineNumber);
+namespace {
+
+// Reads a text that is handed over in pieces, each ending at a line end (never between the CR
+// and the LF of one) or at the end of the text.
+class PieceReader {
+ public:
+  PieceReader(Model& model, size_t textSize, Reporter* progress)
+      : reader_(model), pacer_(progress, textSize), textSize_(textSize) {}
+
+  // The lines of piece, which begins at byte offset of the whole text.
+  void Lines(std::string_view piece, size_t offset) {
+    size_t pos = 0;
+    while (pos < piece.size()) {
+      ++lineNumber_;
+      size_t end = 0;
+      const size_t at = offset + pos;
+      try {
+        if (!reader_.FastLine(piece, pos, textSize_ > at ? textSize_ - at : 0, end)) {
+          end = LineEnd(piece, pos);
+          reader_.Line(piece.substr(pos, end - pos), lineNumber_);
+        }
+      } catch (FormatError& e) {
+        e.Description = "Line " + std::to_string(lineNumber_) + ": " + e.Description;
+        throw;
       }
-    } catch (FormatError& e) {
-      e.Description = "Line " + std::to_string(lineNumber) + ": " + e.Description;
-      throw;
+      pos = end;
+      if (pos < piece.size()) {
+        if (piece[pos] == '\r' && pos + 1 < piece.size() && piece[pos + 1] == '\n')
+          pos += 2;
+        else
+          pos += 1;
+      }
+      pacer_.Line(offset + pos);
     }
-    pos = end;
-    if (pos < text.size()) {
-      if (text[pos] == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n')
-        pos += 2;
-      else
-        pos += 1;
-    }
-    pacer.Line(pos);
   }
-  pacer.End();
-  return reader.Summary();
+
+  ReadSummary Finish() {
+    pacer_.End();
+    return reader_.Summary();
+  }
+
+ private:
+  Reader reader_;
+  ProgressPacer pacer_;
+  size_t textSize_;
+  int32_t lineNumber_ = 0;
+};
+
+}  // namespace
+
+ReadSummary ReadVhmText(Model& model, std::string_view text, Reporter* progress) {
+  PieceReader reader(model, text.size(), progress);
+  reader.Lines(text, 0);
+  return reader.Finish();
 }
+
+namespace {
+
+// Reads the file piece by piece: the whole file is never held, only a piece that stays in the
+// processor's cache, and the model's lists are the only memory the load adds.
+ReadSummary ReadVhmFile(Model& model, const std::string& path, Reporter& report,
+                        bool& progressShown) {
+  std::optional<PieceReader> reader;
+  std::string error;
+  const bool ok = ReadFileInPieces(
+      path,
+      [&](size_t size) {
+        report.SetStatus("toolhelp", "Loading geometry...");
+        report.StartProgress(static_cast<int32_t>(std::min<size_t>(size, 0x7fffffff)));
+        progressShown = true;
+        reader.emplace(model, size, &report);
+      },
+      [&](std::string_view piece, size_t offset) { reader->Lines(piece, offset); }, error);
+  if (!ok) throw FormatError{error};
+  return reader->Finish();
+}
+
+}  // namespace
 
 void ResolveModel(Model& model, Reporter* report) {
   if (report) report->SetStatus("toolhelp", "Verifying shadow bones...");
@@ -589,14 +641,8 @@ bool LoadVHM(Model& model, const std::string& path, LoadServices services) {
   Reporter& report = services.Report;
   bool progressShown = false;
   try {
-    FileBytes bytes;
-    std::string error;
-    if (!ReadWholeFile(path, bytes, error)) throw FormatError{error};
-    const std::string_view text = bytes.View();
-    report.SetStatus("toolhelp", "Loading geometry...");
-    report.StartProgress(static_cast<int32_t>(std::min<size_t>(text.size(), 0x7fffffff)));
-    progressShown = true;
-    const std::string incomplete = IncompleteFileText(ReadVhmText(model, text, &report));
+    const std::string incomplete =
+        IncompleteFileText(ReadVhmFile(model, path, report, progressShown));
     report.EndProgress();
     progressShown = false;
 

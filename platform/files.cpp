@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 namespace kav {
 namespace {
@@ -170,6 +171,48 @@ bool ReadInto(const std::string& p, std::string& error, Allocate allocate, Grow 
 
 }  // namespace
 
+bool ReadFileInPieces(std::string_view path, const std::function<void(size_t)>& started,
+                      const std::function<void(std::string_view, size_t)>& piece,
+                      std::string& error) {
+  const std::string p(path);
+  OpenedFile file;
+  if (!OpenForReading(p, file, error)) return false;
+  started(file.Size);
+  // Small enough to stay in the processor's cache between the read and the reading of it.
+  size_t capacity = std::min<size_t>(size_t{256} << 10, file.Size + 1);
+  std::unique_ptr<char[]> buffer(new char[capacity]);
+  size_t held = 0;    // bytes of a line not yet handed, at the start of the buffer
+  size_t offset = 0;  // where the buffer begins in the file
+  for (;;) {
+    const ssize_t n = ReadUpTo(file.Fd, buffer.get() + held, capacity - held);
+    if (n < 0) {
+      error = Errno(("Cannot read file \"" + p + "\"").c_str());
+      return false;
+    }
+    const size_t filled = held + static_cast<size_t>(n);
+    if (filled < capacity) {  // the end of the file
+      if (filled) piece(std::string_view(buffer.get(), filled), offset);
+      return true;
+    }
+    // The piece ends after the last LF, or after the last CR that is not the buffer's last
+    // byte (that one may be followed by its LF).
+    size_t cut = filled;
+    while (cut > 0 && buffer[cut - 1] != '\n' && (buffer[cut - 1] != '\r' || cut == filled)) --cut;
+    if (cut == 0) {  // one line fills the buffer: make room for more of it
+      std::unique_ptr<char[]> larger(new char[2 * capacity]);
+      std::memcpy(larger.get(), buffer.get(), filled);
+      buffer = std::move(larger);
+      capacity *= 2;
+      held = filled;
+      continue;
+    }
+    piece(std::string_view(buffer.get(), cut), offset);
+    std::memmove(buffer.get(), buffer.get() + cut, filled - cut);
+    held = filled - cut;
+    offset += cut;
+  }
+}
+
 bool ReadWholeFile(std::string_view path, std::string& out, std::string& error) {
   size_t size = 0;
   const bool ok = ReadInto(
@@ -184,28 +227,6 @@ bool ReadWholeFile(std::string_view path, std::string& out, std::string& error) 
       },
       size);
   out.resize(ok ? size : 0);
-  return ok;
-}
-
-bool ReadWholeFile(std::string_view path, FileBytes& out, std::string& error) {
-  size_t size = 0;
-  // new char[n] leaves the bytes as they are: the read fills them, so the pages of a large
-  // buffer are made once, by the read.
-  const bool ok = ReadInto(
-      std::string(path), error,
-      [&](size_t n) {
-        out.data_.reset(new char[n]);
-        return out.data_.get();
-      },
-      [&](size_t capacity, size_t used) {
-        std::unique_ptr<char[]> larger(new char[capacity]);
-        if (used) std::memcpy(larger.get(), out.data_.get(), used);
-        out.data_ = std::move(larger);
-        return out.data_.get();
-      },
-      size);
-  out.size_ = ok ? size : 0;
-  if (!ok) out.data_.reset();
   return ok;
 }
 

@@ -2,7 +2,7 @@
 // File-system services over plain byte paths. Paths written in model files use backslashes and
 // were made on a case-insensitive system; LocateFile turns such a path into one that exists here.
 #include <cstdint>
-#include <memory>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -18,21 +18,18 @@ std::string LocateFile(std::string_view path);
 
 bool IsReadOnlyFile(std::string_view path);
 
-// Reads the whole file into out; false with a description in error when it cannot.
+// Reads the whole file into out, in one buffer of its size (larger only for a file that grows
+// meanwhile or whose size the system does not give); false with a description in error.
 bool ReadWholeFile(std::string_view path, std::string& out, std::string& error);
 
-// The bytes of a whole file in one buffer of exactly their size, never filled before it is
-// read: a large model costs its size once, not twice.
-class FileBytes {
- public:
-  std::string_view View() const { return {data_.get(), size_}; }
-  size_t Size() const { return size_; }
-
- private:
-  friend bool ReadWholeFile(std::string_view, FileBytes&, std::string&);
-  std::unique_ptr<char[]> data_;
-  size_t size_ = 0;
-};
-bool ReadWholeFile(std::string_view path, FileBytes& out, std::string& error);
+// Reads the file in pieces of a few hundred kilobytes and hands each to piece(text, offset),
+// offset being where it begins in the file. Every piece but the last ends just after a line end
+// (CR, LF or CR LF, never between the CR and the LF); a line longer than a piece makes the
+// piece longer. started(size) is called first, with the size the file has when it is opened.
+// False with a description in error when the file cannot be opened or read; what was handed
+// before stays handed. Exceptions thrown by the callbacks pass through (the file is closed).
+bool ReadFileInPieces(std::string_view path, const std::function<void(size_t)>& started,
+                      const std::function<void(std::string_view, size_t)>& piece,
+                      std::string& error);
 
 }  // namespace kav
