@@ -66,6 +66,10 @@ bool ResolveTarget(SystemCalls& calls, const std::string& path, Target& target,
       return false;
     }
     std::string link(buffer, static_cast<size_t>(n));
+    if (link.empty()) {
+      error = Failure("Cannot follow the link", current, ENOENT);
+      return false;
+    }
     current = link[0] == '/' ? link : FolderPart(current) + link;
   }
   error = Failure("Cannot write file", path, ELOOP);
@@ -109,8 +113,9 @@ bool WriteInPlace(SystemCalls& calls, const std::string& path, const std::string
 int CreateTemporary(SystemCalls& calls, const std::string& target, mode_t mode,
                     std::string& temporary) {
   static std::atomic<unsigned> counter{0};
-  const std::string stem =
-      FolderPart(target) + "." + NamePart(target) + ".kav" + std::to_string(::getpid()) + "-";
+  // The start of the name is enough to tell whose it is; a whole long name would not fit.
+  const std::string stem = FolderPart(target) + "." + NamePart(target).substr(0, 200) + ".kav" +
+                           std::to_string(::getpid()) + "-";
   for (int attempt = 0; attempt < 100; ++attempt) {
     temporary = stem + std::to_string(++counter) + ".tmp";
     int fd = calls.Open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);

@@ -150,6 +150,10 @@ TEST(WholeFile, NewFileGetsTheModeOfNewFilesAndADanglingLinkItsTarget) {
   ::umask(mask);
   EXPECT_TRUE(fs::is_symlink(folder.File("l.vhm")));
   EXPECT_EQ(ScratchFolder::Read(folder.File("made.vhm")), kNew);
+  // The temporary file's name must fit where the longest name the folder takes fits.
+  const std::string longest = folder.File(std::string(251, 'x') + ".vhm");
+  EXPECT_TRUE(WriteWholeFile(longest, kNew, error)) << error;
+  EXPECT_EQ(ScratchFolder::Read(longest), kNew);
 }
 
 // The name written gets the new file; other hard links keep the previous content whole rather
