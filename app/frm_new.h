@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/ui.h"
-#include "weights/new_model.h"
+#include "new_model/new_model.h"
 
 class QLineEdit;
 class QListWidget;

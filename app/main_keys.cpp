@@ -3,7 +3,7 @@
 #include "app/main_window.h"
 #include "app/text.h"
 #include "viewport/view_keys.h"
-#include "weights/console.h"
+#include "console/console.h"
 
 namespace kav {
 

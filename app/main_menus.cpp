@@ -122,21 +122,12 @@ void frmMain::BuildToolsMenu() {
           [this] { ReloadTexturesCommand(); });
   Line(m, "mnuToolsLine1");
   QMenu* stats = Submenu(m, "mnuToolsStats", "Statistics");
-  auto listing = [this](QMenu* menu, const char* name, const char* caption, StatsListing which) {
-    connect(Entry(menu, name, caption), &QAction::triggered, this,
-            [this, which] { StatsCommand(which); });
-  };
-  listing(stats, "mnuToolsStatsMeshes", "List Meshes", StatsListing::Meshes);
-  listing(stats, "mnuToolsStatsMaterials", "List Materials", StatsListing::Materials);
-  listing(stats, "mnuToolsStatsInstances", "List Instances", StatsListing::Instances);
-  listing(stats, "mnuToolsStatsBones", "List Bones", StatsListing::Bones);
-  Line(stats, "mnuToolsStatsLine1");
-  listing(stats, "mnuToolsStatsMeshNames", "Mesh Names", StatsListing::MeshNames);
-  listing(stats, "mnuToolsStatsMaterialNames", "Material Names", StatsListing::MaterialNames);
-  listing(stats, "mnuToolsStatsInstanceNames", "Instance Names", StatsListing::InstanceNames);
-  listing(stats, "mnuToolsStatsBoneNames", "Bone Names", StatsListing::BoneNames);
-  listing(stats, "mnuToolsStatsTextureFilenames", "Texture Filenames",
-          StatsListing::TextureFilenames);
+  for (const StatsListingName& l : AllStatsListings()) {
+    if (l.LineBefore) Line(stats, "mnuToolsStatsLine1");
+    QAction* a = stats->addAction(QString::fromLatin1(l.Caption.data(), l.Caption.size()));
+    a->setObjectName(QString::fromLatin1(l.MenuName.data(), l.MenuName.size()));
+    connect(a, &QAction::triggered, this, [this, which = l.Listing] { StatsCommand(which); });
+  }
 }
 
 void frmMain::BuildOptionsMenu() {

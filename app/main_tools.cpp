@@ -1,7 +1,7 @@
 // frmMain: the Tools menu's commands on the model and the editing options of the Options menu.
 #include "app/main_window.h"
 #include "weights/auto_assign.h"
-#include "weights/model_tools.h"
+#include "tools/model_tools.h"
 
 namespace kav {
 

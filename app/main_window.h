@@ -23,11 +23,11 @@
 #include "model/document.h"
 #include "model/stats.h"
 #include "model/textures.h"
-#include "weights/bone_panel.h"
+#include "editor/bone_panel.h"
 #include "weights/choosers.h"
-#include "weights/edit_history.h"
+#include "editor/edit_history.h"
 #include "weights/mirror_options.h"
-#include "weights/new_model.h"
+#include "new_model/new_model.h"
 #include "weights/skin_select.h"
 
 class QActionGroup;
@@ -199,6 +199,10 @@ class frmMain : public QMainWindow,
 
   QWidget* client_ = nullptr;
   GLView* picMain_ = nullptr;
+  // What the user sees as picMain: the GL view itself, or a blank stand-in without OpenGL, when
+  // the GL view is kept out of the window (detachedView_ owns it then).
+  QWidget* view_ = nullptr;
+  std::unique_ptr<GLView> detachedView_;
   QTabWidget* tabMain_ = nullptr;
   QWidget* fraViewing_ = nullptr;
   QWidget* fraEditing_ = nullptr;

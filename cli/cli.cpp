@@ -1,9 +1,8 @@
 #include "cli/cli.h"
 
-#include <cstring>
-
 #include "model/vhm_reader.h"
 #include "model/vhm_writer.h"
+#include "platform/version.h"
 
 namespace kav {
 
@@ -22,30 +21,44 @@ bool CliSession::Load(const std::string& path) {
 
 bool CliSession::Write(const std::string& path) { return WriteVHM(TheModel, path, Dialogs); }
 
+void CliSession::Fail(const std::string& text) {
+  std::fprintf(Err, "kavernis-cli: %s\n", text.c_str());
+}
+
+int32_t CliSession::MeshNamed(const std::string& name) {
+  for (int32_t m = 1; m <= TheModel.MeshCount(); ++m)
+    if (TheModel.Meshes[m].Name == name) return m;
+  Fail("no mesh named \"" + name + "\"");
+  return 0;
+}
+
+int32_t CliSession::EditMesh(bool shadow) {
+  Edit.EditTarget = shadow ? 1 : 0;
+  int32_t mesh = Edit.EditedMesh(TheModel);
+  if (TheModel.IsValidMesh(mesh)) return mesh;
+  Fail(std::string("the model has no ") + (shadow ? "shadow" : "skin") + " mesh");
+  return 0;
+}
+
 int UsageError(CliSession& session, const std::string& text) {
   std::fprintf(session.Err, "kavernis-cli: %s\nTry 'kavernis-cli --help' for more information.\n",
                text.c_str());
   return ExitUsage;
 }
 
-namespace {
-
-void PrintHelp(std::FILE* out) {
-  std::fprintf(out,
-               "Usage: kavernis-cli COMMAND [ARGUMENTS...]\n"
-               "Batch tool for Varnholt creature models (.vhm).\n\n"
-               "Commands:\n");
-  for (const CliCommand& c : CliCommands()) std::fprintf(out, "  %s\n", c.Usage.c_str());
-  std::fprintf(out,
-               "\nOptions:\n"
-               "  --yes      answer Yes to every question the command would ask\n"
-               "  --help     show this help and exit\n"
-               "  --version  show the version and exit\n\n"
-               "Exit status: 0 success, 1 the operation failed, 2 bad usage.\n"
-               "Messages and log lines go to stderr.\n");
+std::string CliHelpText() {
+  std::string text =
+      "Usage: kavernis-cli COMMAND [ARGUMENTS...]\n"
+      "Batch tool for Varnholt creature models (.vhm).\n\n"
+      "Commands:\n";
+  for (const CliCommand& c : CliCommands()) text += CommandUsage(c);
+  text += "\nOptions:\n" + OptionUsage(CommonCliOptions()) +
+          OptionUsage({{"--help", "", "show this help and exit"},
+                       {"--version", "", "show the version and exit"}}) +
+          "\nExit status: 0 success, 1 the operation failed, 2 bad usage.\n"
+          "Messages and log lines go to stderr.\n";
+  return text;
 }
-
-}  // namespace
 
 int RunCli(int argc, char** argv, std::FILE* out, std::FILE* err) {
   CliSession session(out, err);
@@ -53,26 +66,25 @@ int RunCli(int argc, char** argv, std::FILE* out, std::FILE* err) {
   for (const std::string& a : args) {
     if (a == "--") break;
     if (a == "--help" || a == "-h") {
-      PrintHelp(out);
+      std::fputs(CliHelpText().c_str(), out);
       return ExitOk;
     }
     if (a == "--version") {
-      std::fprintf(out, "kavernis-cli 0.2.7\n");
+      std::fprintf(out, "kavernis-cli %s\n", ProgramVersionText().c_str());
       return ExitOk;
     }
   }
   if (args.empty()) return UsageError(session, "missing command");
 
-  const std::string name = args[0];
-  CliArgs cliArgs;
-  for (size_t i = 1; i < args.size(); ++i) {
-    if (args[i] == "--yes") cliArgs.Yes = true;
-    else cliArgs.Words.push_back(args[i]);
+  for (const CliCommand& c : CliCommands()) {
+    if (c.Name != args[0]) continue;
+    CliArgs parsed;
+    if (auto problem = ParseCliArgs(c, {args.begin() + 1, args.end()}, parsed))
+      return UsageError(session, *problem);
+    session.Dialogs.SetAnswerYes(parsed.Yes);
+    return c.Run(session, parsed);
   }
-  session.Dialogs.SetAnswerYes(cliArgs.Yes);
-  for (const CliCommand& c : CliCommands())
-    if (c.Name == name) return c.Run(session, cliArgs);
-  return UsageError(session, "unknown command '" + name + "'");
+  return UsageError(session, "unknown command '" + args[0] + "'");
 }
 
 }  // namespace kav

@@ -1,10 +1,10 @@
 #pragma once
 // kavernis-cli: the batch front end over the same core as the window.
 #include <cstdio>
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "cli/cli_args.h"
 #include "cli/cli_services.h"
 #include "model/model.h"
 #include "model/textures.h"
@@ -30,18 +30,13 @@ struct CliSession {
       : Out(out), Err(err), Dialogs(err), Report(err), Selection(TheModel, Edit, Dialogs) {}
   bool Load(const std::string& path);
   bool Write(const std::string& path);
-};
-
-// The words after the subcommand, with the flags that every command shares taken out.
-struct CliArgs {
-  std::vector<std::string> Words;
-  bool Yes = false;
-};
-
-struct CliCommand {
-  std::string Name;
-  std::string Usage;    // the line shown by --help
-  std::function<int(CliSession&, CliArgs&)> Run;
+  // "kavernis-cli: <text>" on stderr, for a failure that is not bad usage.
+  void Fail(const std::string& text);
+  // The mesh of that name; 0 after saying there is none.
+  int32_t MeshNamed(const std::string& name);
+  // Makes the skin mesh (or the shadow mesh) the edited one, as the panel's option does, and
+  // returns it; 0 after saying the model has none.
+  int32_t EditMesh(bool shadow);
 };
 
 // Subcommands register themselves here; each lives in a file of its own.
@@ -52,6 +47,9 @@ struct CliRegistration {
 
 // Prints "kavernis-cli: <text>" and the hint to --help on err; returns ExitUsage.
 int UsageError(CliSession& session, const std::string& text);
+
+// The whole --help text.
+std::string CliHelpText();
 
 int RunCli(int argc, char** argv, std::FILE* out, std::FILE* err);
 

@@ -17,8 +17,7 @@ std::string OneLine(std::string_view text) {
   return line;
 }
 
-MsgAnswer CliUi::MessageBox(std::string_view text, MsgIcon, MsgButtons buttons,
-                            std::string_view) {
+MsgAnswer CliUi::MessageBox(std::string_view text, MsgIcon, MsgButtons buttons, std::string_view) {
   std::string line = OneLine(text);
   std::fprintf(err_, "%s\n", line.c_str());
   if (buttons == MsgButtons::Ok) return MsgAnswer::Ok;

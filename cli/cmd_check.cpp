@@ -4,7 +4,7 @@
 #include "cli/cli_options.h"
 #include "model/strings.h"
 #include "weights/mirror_options.h"
-#include "weights/skin_check.h"
+#include "tools/skin_check.h"
 
 namespace kav {
 namespace {
@@ -41,14 +41,10 @@ void PrintCheck(std::FILE* out, const Model& model, const SkinCheck& c) {
                  BoneText(model, m.Second).c_str(), m.SecondCount);
 }
 
-int Check(CliSession& s, CliArgs& args) {
-  CliOptions o;
-  if (auto error = ParseCliOptions(args.Words, {}, {"--alias-dir"}, o))
-    return UsageError(s, *error);
-  if (o.Positional.size() != 1) return UsageError(s, "check takes IN.vhm");
-  if (!s.Load(o.Positional[0])) return ExitFailed;
+int Check(CliSession& s, const CliArgs& args) {
+  if (!s.Load(args.Positional[0])) return ExitFailed;
   AliasTable aliases;
-  LoadAndApplyAliases(s, o, aliases);
+  LoadAndApplyAliases(s, args, aliases);
   const Model& model = s.TheModel;
   if (!model.IsValidMesh(model.SkinMesh)) {
     std::fprintf(s.Out, "no skin mesh\nresult: FAILED\n");
@@ -69,10 +65,11 @@ int Check(CliSession& s, CliArgs& args) {
 
 const CliRegistration registration{
     {"check",
-     "check IN.vhm [--alias-dir DIR]       per bone of the skin and shadow mesh the vertices\n"
-     "                                       assigned, unassigned vertices, co-located vertices\n"
-     "                                       with different bones, unequal left/right pairs;\n"
-     "                                       exit 1 on unassigned or disagreeing vertices",
+     {"IN.vhm"},
+     {AliasDirOption()},
+     "per bone of the skin and shadow mesh the vertices\nassigned, unassigned vertices, "
+     "co-located vertices\nwith different bones, unequal left/right pairs;\nexit 1 on "
+     "unassigned or disagreeing vertices",
      Check}};
 
 }  // namespace

@@ -4,16 +4,13 @@
 namespace kav {
 namespace {
 
-int Convert(CliSession& s, CliArgs& args) {
-  if (args.Words.size() != 2) return UsageError(s, "convert takes IN.vhm and OUT.vhm");
-  for (const std::string& w : args.Words)
-    if (w.size() > 1 && w[0] == '-') return UsageError(s, "unknown option '" + w + "'");
-  if (!s.Load(args.Words[0])) return ExitFailed;
-  return s.Write(args.Words[1]) ? ExitOk : ExitFailed;
+int Convert(CliSession& s, const CliArgs& args) {
+  if (!s.Load(args.Positional[0])) return ExitFailed;
+  return s.Write(args.Positional[1]) ? ExitOk : ExitFailed;
 }
 
 const CliRegistration registration{
-    {"convert", "convert IN.vhm OUT.vhm              read a model and write it anew", Convert}};
+    {"convert", {"IN.vhm", "OUT.vhm"}, {}, "read a model and write it anew", Convert}};
 
 }  // namespace
 }  // namespace kav

@@ -31,17 +31,26 @@ void Names(std::vector<std::string>& out, std::string_view title, const List& li
 
 const std::vector<StatsListingName>& AllStatsListings() {
   static const std::vector<StatsListingName> all = {
-      {StatsListing::Meshes, "meshes"},
-      {StatsListing::Materials, "materials"},
-      {StatsListing::Instances, "instances"},
-      {StatsListing::Bones, "bones"},
-      {StatsListing::MeshNames, "mesh-names"},
-      {StatsListing::MaterialNames, "material-names"},
-      {StatsListing::InstanceNames, "instance-names"},
-      {StatsListing::BoneNames, "bone-names"},
-      {StatsListing::TextureFilenames, "texture-filenames"},
+      {StatsListing::Meshes, "meshes", "mnuToolsStatsMeshes", "List Meshes"},
+      {StatsListing::Materials, "materials", "mnuToolsStatsMaterials", "List Materials"},
+      {StatsListing::Instances, "instances", "mnuToolsStatsInstances", "List Instances"},
+      {StatsListing::Bones, "bones", "mnuToolsStatsBones", "List Bones"},
+      {StatsListing::MeshNames, "mesh-names", "mnuToolsStatsMeshNames", "Mesh Names", true},
+      {StatsListing::MaterialNames, "material-names", "mnuToolsStatsMaterialNames",
+       "Material Names"},
+      {StatsListing::InstanceNames, "instance-names", "mnuToolsStatsInstanceNames",
+       "Instance Names"},
+      {StatsListing::BoneNames, "bone-names", "mnuToolsStatsBoneNames", "Bone Names"},
+      {StatsListing::TextureFilenames, "texture-filenames", "mnuToolsStatsTextureFilenames",
+       "Texture Filenames"},
   };
   return all;
+}
+
+const StatsListingName* StatsListingNamed(std::string_view cliName) {
+  for (const StatsListingName& l : AllStatsListings())
+    if (l.CliName == cliName) return &l;
+  return nullptr;
 }
 
 std::vector<std::string> StatsLines(const Model& model, StatsListing listing, char sep) {

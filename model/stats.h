@@ -22,11 +22,16 @@ enum class StatsListing {
 
 struct StatsListingName {
   StatsListing Listing;
-  std::string_view CliName;  // the name kavernis-cli takes
+  std::string_view CliName;   // the name kavernis-cli takes
+  std::string_view MenuName;  // the entry of Tools > Statistics
+  std::string_view Caption;   // its caption
+  bool LineBefore = false;    // the menu has a separator line above the entry
 };
 
-// All nine, in the order of the Tools menu and of `kavernis-cli stats`.
+// All nine, in the order of the Tools menu and of `kavernis-cli stats`: both are built from it.
 const std::vector<StatsListingName>& AllStatsListings();
+// The listing kavernis-cli calls so; nullptr for none.
+const StatsListingName* StatsListingNamed(std::string_view cliName);
 
 // The lines of one listing, starting with its empty line. Floats use decimalSeparator.
 std::vector<std::string> StatsLines(const Model& model, StatsListing listing,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/strings.h"
+#include "platform/whole_file.h"
 
 namespace kav {
 namespace {
@@ -87,8 +88,10 @@ void WriteMesh(std::string& out, const Model& model, int32_t index,
     if (asSkin) {
       const int16_t* bone = mesh.VertexBones.At(v);
       out.append("),");
-      if (bone && model.IsValidBone(*bone)) out.append(jointTexts[static_cast<size_t>(*bone)]);
-      else out.append("-1");
+      if (bone && model.IsValidBone(*bone))
+        out.append(jointTexts[static_cast<size_t>(*bone)]);
+      else
+        out.append("-1");
       out.append(kEol);
     } else {
       out.append(")\r\n");
@@ -175,34 +178,15 @@ std::string VhmText(const Model& model) {
   return out;
 }
 
-bool WriteVHM(const Model& model, const std::string& path, Ui& ui) {
+bool WriteVHM(const Model& model, const std::string& path, Ui& ui, SystemCalls& calls) {
   std::string description;
   try {
-    std::string text = VhmText(model);
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) {
-      description = "Cannot create file \"" + path + "\": " + std::strerror(errno);
-    } else {
-      size_t done = 0;
-      while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-          description = "Cannot write file \"" + path + "\": " +
-                        (n < 0 ? std::strerror(errno) : "the disk is full");
-          break;
-        }
-        done += static_cast<size_t>(n);
-      }
-      if (::close(fd) != 0 && description.empty())
-        description = "Cannot write file \"" + path + "\": " + std::strerror(errno);
-    }
+    if (WriteWholeFile(path, VhmText(model), description, calls)) return true;
   } catch (const FormatError& e) {
     description = e.Description;
   } catch (const std::bad_alloc&) {
     description = "Out of memory";
   }
-  if (description.empty()) return true;
   ReportRuntimeError(ui, "WriteVHM", description);
   return false;
 }

@@ -6,7 +6,7 @@
 
 #include "tests/support/cli_in_process.h"
 #include "tests/unit/mirror_test_models.h"
-#include "weights/skin_check.h"
+#include "tools/skin_check.h"
 
 namespace kav {
 namespace {

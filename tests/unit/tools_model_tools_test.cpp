@@ -4,7 +4,7 @@
 #include "tests/support/fakes.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/weights_models.h"
-#include "weights/model_tools.h"
+#include "tools/model_tools.h"
 
 namespace kav {
 namespace {

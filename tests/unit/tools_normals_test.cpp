@@ -6,7 +6,7 @@
 
 #include "model/normals.h"
 #include "weights/model_edit.h"
-#include "weights/model_tools.h"
+#include "tools/model_tools.h"
 
 namespace kav {
 namespace {

@@ -1,4 +1,4 @@
-#include "weights/bone_panel.h"
+#include "editor/bone_panel.h"
 
 #include "weights/assign.h"
 #include "weights/skin_select.h"

@@ -1,4 +1,4 @@
-#include "weights/skin_check.h"
+#include "tools/skin_check.h"
 
 #include <algorithm>
 #include <cmath>

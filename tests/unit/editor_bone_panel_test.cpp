@@ -4,7 +4,7 @@
 #include "tests/support/fakes.h"
 #include "tests/support/weights_models.h"
 #include "weights/assign.h"
-#include "weights/bone_panel.h"
+#include "editor/bone_panel.h"
 
 namespace kav {
 namespace {

@@ -1,4 +1,4 @@
-#include "weights/edit_history.h"
+#include "editor/edit_history.h"
 
 namespace kav {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "weights/edit_history.h"
+#include "editor/edit_history.h"
 
 namespace kav {
 namespace {

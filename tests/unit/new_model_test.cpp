@@ -6,7 +6,7 @@
 #include "tests/support/choosers_fake.h"
 #include "tests/support/fakes.h"
 #include "tests/support/scratch_folder.h"
-#include "weights/new_model.h"
+#include "new_model/new_model.h"
 #include "weights/skin_select.h"
 
 namespace kav {
@@ -106,6 +106,9 @@ TEST_F(NewModelFixture, OkIsEnabledOnceBothChoicesAreMadeInEitherOrder) {
   EXPECT_FALSE(dialog.OkEnabled());
   dialog.ClickPreset(0);
   EXPECT_TRUE(dialog.OkEnabled());
+  dialog.ClickPreset(-1);  // the line deselected
+  EXPECT_FALSE(dialog.OkEnabled());
+  EXPECT_EQ(dialog.SelectedPreset(), -1);
 }
 
 TEST_F(NewModelFixture, OkLoadsPresetAndSkinIntoOneModelThenAsksForTheSkin) {

@@ -1,4 +1,4 @@
-#include "weights/model_tools.h"
+#include "tools/model_tools.h"
 
 #include "model/normals.h"
 

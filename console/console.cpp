@@ -1,4 +1,4 @@
-#include "weights/console.h"
+#include "console/console.h"
 
 #include "model/strings.h"
 
