@@ -3,8 +3,8 @@
 // different bones; unequal left/right pairs are reported but do not fail the check.
 #include "cli/cli_options.h"
 #include "model/strings.h"
-#include "weights/mirror_options.h"
 #include "tools/skin_check.h"
+#include "weights/mirror_options.h"
 
 namespace kav {
 namespace {
@@ -43,8 +43,8 @@ void PrintCheck(std::FILE* out, const Model& model, const SkinCheck& c) {
 
 int Check(CliSession& s, const CliArgs& args) {
   if (!s.Load(args.Positional[0])) return ExitFailed;
-  AliasTable aliases;
-  LoadAndApplyAliases(s, args, aliases);
+  LoadAndApplyAliases(s, args);
+  const AliasTable& aliases = s.Aliases;
   const Model& model = s.TheModel;
   if (!model.IsValidMesh(model.SkinMesh)) {
     std::fprintf(s.Out, "no skin mesh\nresult: FAILED\n");
