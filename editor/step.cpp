@@ -10,7 +10,7 @@ EditSelection ReadSelection(const Model& model, const EditState& state) {
 }
 
 Step::Step(Model& model, EditState& state, std::string name)
-    : edit_(model, std::move(name)), state_(&state), other_(ReadSelection(model, state)) {}
+    : edit_(model, std::move(name)), state_(&state), before_(ReadSelection(model, state)) {}
 
 Step::Step(ModelEdit&& edit) : edit_(std::move(edit)) {}
 
@@ -19,26 +19,29 @@ void Step::ForEachField(Visit visit) {
   if (!state_) return;
   Model& m = edit_.Target();
   EditState& s = *state_;
-  visit(0, other_.SkinMesh, m.SkinMesh);
-  visit(1, other_.ShadowMesh, m.ShadowMesh);
-  visit(2, other_.ActiveBone, s.ActiveBone);
-  visit(3, other_.EditTarget, s.EditTarget);
-  visit(4, other_.ShadeMode, s.ShadeMode);
-  visit(5, other_.SkinOffset, s.SkinOffset);
-  visit(6, other_.SkinScale, s.SkinScale);
+  visit(0, before_.SkinMesh, after_.SkinMesh, m.SkinMesh);
+  visit(1, before_.ShadowMesh, after_.ShadowMesh, m.ShadowMesh);
+  visit(2, before_.ActiveBone, after_.ActiveBone, s.ActiveBone);
+  visit(3, before_.EditTarget, after_.EditTarget, s.EditTarget);
+  visit(4, before_.ShadeMode, after_.ShadeMode, s.ShadeMode);
+  visit(5, before_.SkinOffset, after_.SkinOffset, s.SkinOffset);
+  visit(6, before_.SkinScale, after_.SkinScale, s.SkinScale);
 }
 
 void Step::Finish() {
+  if (!state_) return;
+  after_ = ReadSelection(edit_.Target(), *state_);
   changedFields_ = 0;
-  ForEachField([this](int bit, const auto& kept, const auto& now) {
-    if (!(kept == now)) changedFields_ |= 1u << bit;
+  ForEachField([this](int bit, const auto& before, const auto& after, const auto&) {
+    if (!(before == after)) changedFields_ |= 1u << bit;
   });
 }
 
 void Step::Swap() {
   edit_.Swap();
-  ForEachField([this](int bit, auto& kept, auto& now) {
-    if (changedFields_ & (1u << bit)) std::swap(kept, now);
+  done_ = !done_;
+  ForEachField([this](int bit, const auto& before, const auto& after, auto& live) {
+    if (changedFields_ & (1u << bit)) live = done_ ? after : before;
   });
 }
 

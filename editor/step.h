@@ -2,7 +2,9 @@
 // One undo step: what a command changed in the model records (its ModelEdit) and in the fields
 // around them that say what is edited and how it is shown: the skin and shadow mesh, the
 // active bone, the edited mesh, the shading mode and the skin's place in the view. As with the
-// edit, undo and redo are the same swap.
+// edit, undo and redo are the same swap. The selection fields can also change between steps
+// (a bone clicked in the list), so a step keeps both of their values and puts back the one of
+// its side, rather than exchanging with whatever is there.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -48,13 +50,16 @@ class Step {
   size_t Bytes() const;
 
  private:
+  // visit(bit, before, after, live) for each selection field.
   template <typename Visit>
   void ForEachField(Visit visit);
 
   ModelEdit edit_;
   EditState* state_ = nullptr;
-  EditSelection other_;  // before the step while it is done, after it while it is undone
+  EditSelection before_;
+  EditSelection after_;
   uint32_t changedFields_ = 0;
+  bool done_ = true;
 };
 
 }  // namespace kav
