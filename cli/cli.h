@@ -26,6 +26,8 @@ struct CliSession {
   CliReporter Report;
   NoTextures Textures;
   MeshSelection Selection;
+  // After Load: why the file read is less than a whole model (empty when it is whole).
+  std::string Incomplete;
   Settings Options;
   AliasTable Aliases;
   CliChoosers Choose;
