@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QStatusBar>
 
+#include "app/blank_view.h"
 #include "app/drawings.h"
 #include "app/gl_view.h"
 #include "app/main_window.h"
@@ -73,7 +74,14 @@ void frmMain::BuildControls() {
   setCentralWidget(client_);
   client_->installEventFilter(this);
 
-  picMain_ = Named(new GLView(*this, client_), "picMain");
+  if (OpenGLAvailable()) {
+    picMain_ = Named(new GLView(*this, client_), "picMain");
+    view_ = picMain_;
+  } else {
+    detachedView_ = std::make_unique<GLView>(*this, nullptr);
+    picMain_ = detachedView_.get();
+    view_ = Named(new BlankView(client_), "picMain");
+  }
   tabMain_ = Named(new QTabWidget(client_), "tabMain");
   tabMain_->addTab(new QWidget, "Viewing");
   tabMain_->addTab(new QWidget, "Editing");

@@ -107,23 +107,13 @@ void frmMain::ViewMouseUp(float x, float y) {
 void frmMain::PickAt(float x, float y) {
   const ViewState& v = state_.View;
   if (!state_.GLReady || !state_.Doc.FileOpen) return;
-  // Mouse positions are logical pixels; the viewport counts device pixels from the bottom.
-  const double ratio = picMain_->devicePixelRatioF();
-  const double height = state_.GL.ViewportHeight;
-  auto round = [](double value) { return static_cast<int32_t>(std::nearbyint(value)); };
-  const int32_t px = round(x * ratio), py = round(height - y * ratio);
-  const int32_t ax = round(v.PressX * ratio), ay = round(height - v.PressY * ratio);
-  auto clamp16 = [](int32_t value) {
-    return static_cast<int16_t>(std::clamp(value, -32768, 32767));
-  };
-  int16_t left = clamp16(std::min(px, ax)), bottom = clamp16(std::min(py, ay));
-  int16_t w = clamp16(std::abs(px - ax)), h = clamp16(std::abs(py - ay));
-  if (!(w > 2 && h > 2)) w = h = 1;
+  // The same device pixels the select rectangle was drawn through.
+  const PickArea area = DragPickArea(state_.GL, v.PressX, v.PressY, x, y);
   const int16_t mesh = state_.Edit.EditedMesh(state_.TheModel);
   picMain_->makeCurrent();
   std::vector<int32_t> found =
       PickVertices(DrawScene{state_.TheModel, state_.Edit, state_.View, &textures_.Table()},
-                   state_.GL, mesh, left, bottom, w, h);
+                   state_.GL, mesh, area.X, area.Y, area.W, area.H);
   picMain_->doneCurrent();
   // One pick is one edit; the panel updates the status count.
   panel_.AssignPicked(found);

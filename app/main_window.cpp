@@ -12,12 +12,14 @@
 #include <QWheelEvent>
 #include <cmath>
 
+#include "app/command_line.h"
 #include "app/drawings.h"
 #include "app/frm_mirror.h"
 #include "app/frm_new.h"
 #include "app/gl_view.h"
 #include "app/qt_choosers.h"
 #include "app/qt_ui.h"
+#include "app/raw_paths.h"
 #include "app/text.h"
 #include "model/vhm_reader.h"
 #include "platform/version.h"
@@ -94,15 +96,19 @@ void frmMain::AppStartup() {
 }
 
 void frmMain::Start(const std::string& commandLinePath) {
+  auto glFailed = [this] {
+    ui_->MessageBox("Initalizing OpenGL failed.", MsgIcon::Critical, MsgButtons::Ok);
+    ui_->MessageBox("Error initializing OpenGL.", MsgIcon::Critical, MsgButtons::Ok, ProgramTitle);
+  };
+  // Without OpenGL the view is a blank stand-in: both messages come before the window.
+  const bool standIn = view_ != picMain_;
+  if (standIn) glFailed();
   if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
   show();
   // The view creates its context when it is first shown.
-  state_.GLReady = picMain_->isValid();
-  if (!state_.GLReady) {
-    ui_->MessageBox("Initalizing OpenGL failed.", MsgIcon::Critical, MsgButtons::Ok);
-    ui_->MessageBox("Error initializing OpenGL.", MsgIcon::Critical, MsgButtons::Ok, ProgramTitle);
-  }
-  if (!commandLinePath.empty()) OpenFile(commandLinePath);
+  state_.GLReady = !standIn && picMain_->isValid();
+  if (!standIn && !state_.GLReady) glFailed();
+  if (!commandLinePath.empty()) OpenFile(FullPath(commandLinePath));
   if (log_->isVisible()) log_->ShowLog();
 }
 
@@ -139,7 +145,7 @@ void frmMain::closeEvent(QCloseEvent* event) {
 
 void frmMain::SetCaption(const std::string& fileName) {
   QString title = "KVRN " + Latin1(ProgramVersionText());
-  if (!fileName.empty()) title += " - [" + PathText(fileName) + "]";
+  if (!fileName.empty()) title += " - [" + DisplayText(fileName) + "]";
   setWindowTitle(title);
 }
 
@@ -151,7 +157,7 @@ void frmMain::Layout() {
   if (!client_) return;
   const int W = client_->width(), H = client_->height();
   const int A = W - 175 - 8, B = H - 26 - 4 - 19;
-  picMain_->setGeometry(2, 2, std::max(A, 1), std::max(B + 26, 1));
+  view_->setGeometry(2, 2, std::max(A, 1), std::max(B + 26, 1));
   tabMain_->setGeometry(A + 6, 2, 175, std::max(B, 1));
   tlbMain_->setGeometry(A + 6, B + 4, 175, 26);
   fraViewing_->move(A + 12, 27);
@@ -199,11 +205,11 @@ void frmMain::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void frmMain::dropEvent(QDropEvent* event) {
-  const QList<QUrl> urls = event->mimeData()->urls();
-  if (urls.isEmpty() || !urls.first().isLocalFile()) return;
-  event->acceptProposedAction();
   // Of several dropped files only the first opens.
-  DropFile(PathBytes(urls.first().toLocalFile()));
+  std::optional<std::string> path = FirstDroppedFile(*event->mimeData());
+  if (!path) return;
+  event->acceptProposedAction();
+  DropFile(*path);
 }
 
 // Keys typed while no control has the focus are view keys too.
@@ -248,7 +254,7 @@ void frmMain::InitView() {
 
 void frmMain::ResizeView(int width, int height) {
   double ratio = picMain_->devicePixelRatioF();
-  ResizeViewport(state_.GL, Nearest16(width * ratio), Nearest16(height * ratio));
+  ResizeViewport(state_.GL, Nearest16(width * ratio), Nearest16(height * ratio), ratio);
 }
 
 void frmMain::PaintView() {

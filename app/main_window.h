@@ -199,6 +199,10 @@ class frmMain : public QMainWindow,
 
   QWidget* client_ = nullptr;
   GLView* picMain_ = nullptr;
+  // What the user sees as picMain: the GL view itself, or a blank stand-in without OpenGL, when
+  // the GL view is kept out of the window (detachedView_ owns it then).
+  QWidget* view_ = nullptr;
+  std::unique_ptr<GLView> detachedView_;
   QTabWidget* tabMain_ = nullptr;
   QWidget* fraViewing_ = nullptr;
   QWidget* fraEditing_ = nullptr;

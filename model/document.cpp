@@ -1,17 +1,24 @@
 #include "model/document.h"
 
+#include <filesystem>
+
 #include "model/strings.h"
+#include "model/textures.h"
 #include "model/vhm_writer.h"
 #include "platform/files.h"
+#include "platform/save_dialog.h"
+#include "platform/whole_file.h"
 
 namespace kav {
 namespace {
 
 constexpr std::string_view kSaveRoutine = "SaveFile";
 
-void ReadOnlyRefusal(Ui& ui) {
-  ui.MessageBox("Can't overwrite file.\nFile is marked read only.", MsgIcon::Exclamation,
-                MsgButtons::Ok);
+bool SameFolder(const std::string& a, const std::string& b) {
+  std::error_code ec1, ec2;
+  auto x = std::filesystem::weakly_canonical(a.empty() ? "." : a, ec1);
+  auto y = std::filesystem::weakly_canonical(b.empty() ? "." : b, ec2);
+  return ec1 || ec2 ? a == b : x == y;
 }
 
 }  // namespace
@@ -19,13 +26,13 @@ void ReadOnlyRefusal(Ui& ui) {
 bool DiskFiles::Exists(const std::string& path) { return FileExists(path); }
 bool DiskFiles::IsReadOnly(const std::string& path) { return IsReadOnlyFile(path); }
 bool DiskFiles::Copy(const std::string& from, const std::string& to, std::string& description) {
-  return CopyFileTo(from, to, description);
+  return CopyWholeFile(from, to, description, calls_);
 }
 bool DiskFiles::Delete(const std::string& path, std::string& description) {
-  return DeleteFileAt(path, description);
+  return RemoveFile(path, description, calls_);
 }
 bool DiskFiles::Write(const Model& model, const std::string& path, Ui& ui) {
-  return WriteVHM(model, path, ui);
+  return WriteVHM(model, path, ui, calls_);
 }
 
 SaveOutcome SaveModelFile(const Model& model, const std::string& path, Ui& ui,
@@ -33,37 +40,27 @@ SaveOutcome SaveModelFile(const Model& model, const std::string& path, Ui& ui,
   if (!files.Exists(path))
     return files.Write(model, path, ui) ? SaveOutcome::Written : SaveOutcome::Failed;
   if (files.IsReadOnly(path)) {
-    ReadOnlyRefusal(ui);
+    ShowReadOnlyRefusal(ui);
     return SaveOutcome::ReadOnly;
   }
   const std::string old = path + ".old";
-  const std::string unchanged = "\nThe file was not saved; it is unchanged.";
+  const bool makeCopy = !files.Exists(old);
   std::string why;
-  if (!files.Copy(path, old, why)) {
-    ReportRuntimeError(ui, kSaveRoutine, why + unchanged);
-    return SaveOutcome::Failed;
-  }
-  if (!files.Delete(path, why)) {
+  if (makeCopy && !files.Copy(path, old, why)) {
+    // A copy that reached its place but could not be made durable is not kept either.
     std::string ignored;
-    files.Delete(old, ignored);  // the original is still in place; the copy is not needed
-    ReportRuntimeError(ui, kSaveRoutine, why + unchanged);
+    if (files.Exists(old)) files.Delete(old, ignored);
+    ReportRuntimeError(ui, kSaveRoutine, why + "\nThe file was not saved; it is unchanged.");
     return SaveOutcome::Failed;
   }
-  if (files.Write(model, path, ui)) {
-    if (!files.Delete(old, why))
-      ReportRuntimeError(ui, kSaveRoutine,
-                         why + "\nThe file was saved; the copy \"" + old + "\" was left in place.");
-    return SaveOutcome::Written;
-  }
-  // The writer has told the user why; now put the previous content back.
-  if (!files.Copy(old, path, why)) {
+  // Written or not, the file is complete now (the writer has said why it failed), so the copy
+  // is not the only one left.
+  const bool written = files.Write(model, path, ui);
+  if (makeCopy && !files.Delete(old, why))
     ReportRuntimeError(ui, kSaveRoutine,
-                       why + "\nThe previous content of the file is kept in \"" + old + "\".");
-    return SaveOutcome::Failed;
-  }
-  if (!files.Delete(old, why))
-    ReportRuntimeError(ui, kSaveRoutine, why + "\nThe previous content of the file was restored.");
-  return SaveOutcome::Failed;
+                       why + (written ? "\nThe file was saved" : "\nThe file is unchanged") +
+                           "; the copy \"" + old + "\" was left in place.");
+  return written ? SaveOutcome::Written : SaveOutcome::Failed;
 }
 
 bool Document::ConfirmDiscard() {
@@ -120,7 +117,10 @@ void Document::DropFile(const std::string& path) {
 }
 
 void Document::CommandNew() {
-  if (CloseFile()) host_.ShowNewDialog();
+  if (!CloseFile()) return;
+  // As in OpenFile: the records a failed load left behind must not join the new model.
+  host_.DiscardModel();
+  host_.ShowNewDialog();
 }
 
 void Document::CommandOpen() {
@@ -148,25 +148,43 @@ void Document::CommandSave() {
     CommandSaveAs();
     return;
   }
-  if (SaveModelFile(model_, state_.FileName, ui_, files_) == SaveOutcome::ReadOnly) return;
-  host_.SetCaption(state_.FileName);
+  SaveNamedFile();
+}
+
+SaveOutcome Document::SaveNamedFile() {
+  SaveOutcome outcome = SaveModelFile(model_, state_.FileName, ui_, files_);
+  if (outcome != SaveOutcome::ReadOnly) host_.SetCaption(state_.FileName);
+  return outcome;
 }
 
 void Document::CommandSaveAs() {
-  for (;;) {
-    auto chosen =
-        ui_.SaveFileDialog("Save File", ModelFileFilter, state_.DialogPath, state_.FileName);
-    if (!chosen || chosen->empty()) return;
-    // The dialog itself does not refuse a file marked read-only, so refuse it here and ask again.
-    if (files_.Exists(*chosen) && files_.IsReadOnly(*chosen)) {
-      ReadOnlyRefusal(ui_);
-      continue;
-    }
-    state_.DialogPath = *chosen;
-    state_.FileName = *chosen;
-    CommandSave();
-    return;
-  }
+  std::optional<std::string> chosen =
+      ChooseSaveFile(ui_, "Save File", ModelFileFilter, state_.DialogPath, state_.FileName, "vhm");
+  if (!chosen) return;
+  const std::string previous = state_.FileName;
+  state_.DialogPath = *chosen;
+  state_.FileName = *chosen;
+  if (SaveNamedFile() == SaveOutcome::Written &&
+      (previous.empty() || !SameFolder(FolderOf(previous), FolderOf(*chosen))))
+    ReportUnreachedTextures();
+}
+
+// The file keeps the texture paths as written, and the texture pass looks for a map beside the
+// model file: after a save into another folder, say which maps a reopening will not find.
+void Document::ReportUnreachedTextures() {
+  const std::string folder = FolderOf(state_.FileName);
+  std::vector<std::string> unreached = UnreachedMapFiles(model_, folder);
+  if (unreached.empty()) return;
+  const std::string where = folder.empty() ? std::string(".") : folder;
+  for (const std::string& map : unreached)
+    report_.LogLine("Texture \"" + map + "\" is not found from the folder \"" + where + "\".");
+  report_.ShowLog();
+  ui_.MessageBox(
+      std::to_string(unreached.size()) +
+          (unreached.size() == 1 ? " texture of the model is" : " textures of the model are") +
+          " not found from the folder the model was saved to (see the Info Log).\n"
+          "The texture paths in the file are kept as they were.",
+      MsgIcon::Exclamation, MsgButtons::Ok);
 }
 
 void Document::CommandRevert() {

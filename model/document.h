@@ -6,6 +6,7 @@
 
 #include "model/model.h"
 #include "platform/reporter.h"
+#include "platform/system_calls.h"
 #include "platform/ui.h"
 
 namespace kav {
@@ -51,21 +52,29 @@ class DocumentFiles {
   virtual bool Write(const Model& model, const std::string& path, Ui& ui) = 0;
 };
 
-// The real file system and the model writer.
+// The real file system and the model writer; every step that writes or removes goes through
+// calls, so that a test can make any one of them fail.
 class DiskFiles : public DocumentFiles {
  public:
+  explicit DiskFiles(SystemCalls& calls = ThisSystem()) : calls_(calls) {}
   bool Exists(const std::string& path) override;
   bool IsReadOnly(const std::string& path) override;
   bool Copy(const std::string& from, const std::string& to, std::string& description) override;
   bool Delete(const std::string& path, std::string& description) override;
   bool Write(const Model& model, const std::string& path, Ui& ui) override;
+
+ private:
+  SystemCalls& calls_;
 };
 
 enum class SaveOutcome { Written, ReadOnly, Failed };
 
-// Saves over path keeping a ".old" copy while writing, so that the user is never left without
-// their previous file: every failing step is reported ("Runtime error in SaveFile") and stops
-// with the previous content in place.
+// Saves over path keeping a ".old" copy while writing. The writer puts the new text in place by
+// one rename, so the path always holds the previous or the new complete file; the copy is
+// removed once the new file is in place, or after a failed write that left the file as it was.
+// A ".old" file that is already there is left alone: an earlier save that did not finish may
+// have left it as the one complete copy. Every failing step is reported ("Runtime error in
+// SaveFile") and stops with the previous content in place.
 SaveOutcome SaveModelFile(const Model& model, const std::string& path, Ui& ui,
                           DocumentFiles& files);
 
@@ -92,6 +101,9 @@ class Document {
   bool ConfirmQuit();
 
  private:
+  SaveOutcome SaveNamedFile();
+  void ReportUnreachedTextures();
+
   Model& model_;
   DocumentState& state_;
   Ui& ui_;

@@ -1,14 +1,35 @@
 #include "model/textures.h"
 
+#include <algorithm>
+
 #include "model/strings.h"
 #include "platform/files.h"
 
 namespace kav {
 
-std::string FindMapFile(const std::string& mapPath, const std::string& folder, Reporter& report) {
+std::string LocateMapFile(const std::string& mapPath, const std::string& folder) {
   if (mapPath.empty()) return {};
   std::string found = LocateFile(mapPath);
   if (found.empty()) found = LocateFile(folder + FileTitle(mapPath));
+  return found;
+}
+
+std::vector<std::string> UnreachedMapFiles(const Model& model, const std::string& folder) {
+  std::vector<std::string> unreached;
+  for (int32_t i = 1; i <= model.MaterialCount(); ++i) {
+    const Material& m = model.Materials[i];
+    for (const std::string* map : {&m.ColorMap, &m.OpacityMap, &m.BumpMap}) {
+      if (map->empty() || std::find(unreached.begin(), unreached.end(), *map) != unreached.end())
+        continue;
+      if (LocateMapFile(*map, folder).empty()) unreached.push_back(*map);
+    }
+  }
+  return unreached;
+}
+
+std::string FindMapFile(const std::string& mapPath, const std::string& folder, Reporter& report) {
+  if (mapPath.empty()) return {};
+  std::string found = LocateMapFile(mapPath, folder);
   if (found.empty()) report.LogLine("Texture \"" + mapPath + "\" not found.");
   return found;
 }

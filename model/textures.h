@@ -2,6 +2,7 @@
 // The texture pass of loading: finds each material's bitmaps and hands them to a TextureLoader.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "model/model.h"
 #include "platform/reporter.h"
@@ -14,7 +15,8 @@ class TextureLoader {
  public:
   virtual ~TextureLoader() = default;
   // Returns the new id, or 0 when the bitmap could not be used (the loader reports why).
-  virtual int16_t LoadTexture(const std::string& colorMapFile, const std::string& opacityMapFile) = 0;
+  virtual int16_t LoadTexture(const std::string& colorMapFile,
+                              const std::string& opacityMapFile) = 0;
   virtual void ClearTextures() = 0;
 };
 
@@ -23,6 +25,14 @@ class NoTextures : public TextureLoader {
   int16_t LoadTexture(const std::string&, const std::string&) override { return 0; }
   void ClearTextures() override {}
 };
+
+// Where a model file in `folder` finds a map: the path as written, else the map's file title in
+// the folder; empty when neither exists.
+std::string LocateMapFile(const std::string& mapPath, const std::string& folder);
+
+// The colour, opacity and bump map paths of the model (each once, in material order) that a
+// model file in `folder` does not find.
+std::vector<std::string> UnreachedMapFiles(const Model& model, const std::string& folder);
 
 // Resolves a map path as written, else in `folder` by its file title; logs and returns empty
 // when neither exists.

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "model/model.h"
+#include "platform/system_calls.h"
 #include "platform/ui.h"
 
 namespace kav {
@@ -10,8 +11,9 @@ namespace kav {
 // list is longer than the format's 32767 entries, rather than dropping entries.
 std::string VhmText(const Model& model);
 
-// Writes the model to path. On failure shows "Runtime error in WriteVHM" with the description
-// and returns false; what was written before the failure stays in the file.
-bool WriteVHM(const Model& model, const std::string& path, Ui& ui);
+// Writes the model to path whole or not at all (see WriteWholeFile). On failure shows "Runtime
+// error in WriteVHM" with the description and returns false; the file is then as it was.
+bool WriteVHM(const Model& model, const std::string& path, Ui& ui,
+              SystemCalls& calls = ThisSystem());
 
 }  // namespace kav

@@ -7,8 +7,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
 namespace kav {
 namespace {
@@ -129,28 +127,6 @@ bool ReadWholeFile(std::string_view path, std::string& out, std::string& error) 
   }
   out.resize(got);
   ::close(fd);
-  return true;
-}
-
-bool CopyFileTo(std::string_view from, std::string_view to, std::string& error) {
-  std::error_code ec;
-  std::filesystem::copy_file(std::filesystem::path(std::string(from)),
-                             std::filesystem::path(std::string(to)),
-                             std::filesystem::copy_options::overwrite_existing, ec);
-  if (ec) {
-    error = "Cannot copy \"" + std::string(from) + "\" to \"" + std::string(to) + "\": " +
-            ec.message();
-    return false;
-  }
-  return true;
-}
-
-bool DeleteFileAt(std::string_view path, std::string& error) {
-  std::string p(path);
-  if (::unlink(p.c_str()) != 0) {
-    error = Errno(("Cannot delete \"" + p + "\"").c_str());
-    return false;
-  }
   return true;
 }
 

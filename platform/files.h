@@ -20,8 +20,4 @@ bool IsReadOnlyFile(std::string_view path);
 // Reads the whole file into out; false with a description in error when it cannot.
 bool ReadWholeFile(std::string_view path, std::string& out, std::string& error);
 
-// Copy (replacing the target) and delete; false with a description in error on failure.
-bool CopyFileTo(std::string_view from, std::string_view to, std::string& error);
-bool DeleteFileAt(std::string_view path, std::string& error);
-
 }  // namespace kav

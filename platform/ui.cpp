@@ -10,4 +10,9 @@ void ReportRuntimeError(Ui& ui, std::string_view routine, std::string_view descr
   ui.MessageBox(text, MsgIcon::Critical, MsgButtons::Ok);
 }
 
+void ShowReadOnlyRefusal(Ui& ui) {
+  ui.MessageBox("Can't overwrite file.\nFile is marked read only.", MsgIcon::Exclamation,
+                MsgButtons::Ok);
+}
+
 }  // namespace kav

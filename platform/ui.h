@@ -38,4 +38,7 @@ class Ui {
 // Shows "Runtime error in <routine>", a line feed and the description, with the critical icon.
 void ReportRuntimeError(Ui& ui, std::string_view routine, std::string_view description);
 
+// The refusal to save over a file marked read-only, with the exclamation icon.
+void ShowReadOnlyRefusal(Ui& ui);
+
 }  // namespace kav

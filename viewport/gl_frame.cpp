@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "viewport/camera_labels.h"
@@ -11,6 +12,13 @@
 
 namespace kav {
 namespace {
+
+// Far beyond any view, yet its conversion to int32_t is defined.
+double Bounded(double v) {
+  constexpr double kLimit = 1.0e6;
+  if (std::isnan(v)) return -kLimit;
+  return std::clamp(v, -kLimit, kLimit);
+}
 
 void SetBaseState() {
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
@@ -40,9 +48,13 @@ void DrawGrid(float skinScale) {
   glLineWidth(1.0f);
 }
 
-void DrawSelectRectangle(const ViewState& view) {
-  float x0 = std::nearbyint(view.PressX), y0 = std::nearbyint(view.PressY);
-  float x1 = std::nearbyint(view.MouseX), y1 = std::nearbyint(view.MouseY);
+// Through the centres of the corner pixels that a pick of this drag searches.
+void DrawSelectRectangle(const GLViewport& gl, const ViewState& view) {
+  const ViewPixel a = MousePixel(gl, view.PressX, view.PressY);
+  const ViewPixel b = MousePixel(gl, view.MouseX, view.MouseY);
+  // Window coordinates count rows from the top.
+  const float x0 = a.X + 0.5f, y0 = gl.ViewportHeight - 1 - a.Y + 0.5f;
+  const float x1 = b.X + 0.5f, y1 = gl.ViewportHeight - 1 - b.Y + 0.5f;
   glColor3ub(255, 255, 255);
   glEnable(GL_LINE_STIPPLE);
   glBegin(GL_LINE_LOOP);
@@ -63,10 +75,14 @@ void DrawCameraLabel(const GLViewport& gl, int16_t camera) {
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_COLOR);
   glEnable(GL_BLEND);
   glColor3f(1, 1, 1);
-  glRasterPos2i(5, 21);
+  // On a scaled display the label keeps its size and place as the window counts them.
+  const float ratio = static_cast<float>(gl.DevicePixelRatio);
+  glRasterPos2f(std::nearbyint(5 * ratio), std::nearbyint(21 * ratio));
+  glPixelZoom(ratio, ratio);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glDrawPixels(LabelWidth, LabelHeight, GL_LUMINANCE, GL_UNSIGNED_BYTE,
                gl.CameraLabels.data() + static_cast<size_t>(image) * LabelBytes);
+  glPixelZoom(1, 1);
   glDisable(GL_BLEND);
 }
 
@@ -85,12 +101,20 @@ void InitGL(GLViewport& gl) {
   gl.Ready = true;
 }
 
-void ResizeViewport(GLViewport& gl, int32_t width, int32_t height) {
+void ResizeViewport(GLViewport& gl, int32_t width, int32_t height, double devicePixelRatio) {
   if (!gl.Ready) return;
+  gl.DevicePixelRatio = devicePixelRatio > 0 ? devicePixelRatio : 1;
   gl.ViewportWidth = width < 1 ? 1 : width;
   gl.ViewportHeight = height < 1 ? 1 : height;
   glViewport(0, 0, gl.ViewportWidth, gl.ViewportHeight);
   gl.AspectRatio = static_cast<float>(gl.ViewportWidth) / static_cast<float>(gl.ViewportHeight);
+}
+
+ViewPixel MousePixel(const GLViewport& gl, float x, float y) {
+  const double ratio = gl.DevicePixelRatio > 0 ? gl.DevicePixelRatio : 1.0;
+  const double column = std::floor(Bounded(x * ratio));
+  const double rowFromTop = std::floor(Bounded(y * ratio));
+  return {static_cast<int32_t>(column), gl.ViewportHeight - 1 - static_cast<int32_t>(rowFromTop)};
 }
 
 bool SelectRectangleShown(const ViewState& view) {
@@ -133,7 +157,7 @@ void RenderFrame(const GLViewport& gl, const ViewState& view, const FrameScene& 
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
 
-  if (SelectRectangleShown(view)) DrawSelectRectangle(view);
+  if (SelectRectangleShown(view)) DrawSelectRectangle(gl, view);
   if (view.CurrentCamera > 0) DrawCameraLabel(gl, view.CurrentCamera);
   glFinish();
 }

@@ -17,14 +17,18 @@ struct GLViewport {
   int32_t ViewportWidth = 1;
   int32_t ViewportHeight = 1;
   float AspectRatio = 1;
+  // Device pixels per logical pixel of the window; mouse positions are logical, the viewport
+  // and everything drawn count device pixels.
+  double DevicePixelRatio = 1;
   std::vector<uint8_t> CameraLabels;
 };
 
 // Sets the state every frame relies on, the grey clear colour, and reads the label images.
 void InitGL(GLViewport& gl);
 
-// Keeps the new size (below 1 counts as 1). The window redraws afterwards.
-void ResizeViewport(GLViewport& gl, int32_t width, int32_t height);
+// Keeps the new size in device pixels (below 1 counts as 1) and the window's device pixel
+// ratio. The window redraws afterwards.
+void ResizeViewport(GLViewport& gl, int32_t width, int32_t height, double devicePixelRatio = 1);
 
 // What a frame draws besides the grid and the labels.
 struct FrameScene {
@@ -39,6 +43,15 @@ struct FrameScene {
 void RenderFrame(const GLViewport& gl, const ViewState& view, const FrameScene& scene);
 
 void ShutdownGL(GLViewport& gl);
+
+// The device pixel (column, row from the bottom) under a mouse position given in the window's
+// logical pixels, y downwards. The select rectangle is drawn through these pixels and picking
+// searches them, so both agree on scaled displays.
+struct ViewPixel {
+  int32_t X = 0, Y = 0;
+  bool operator==(const ViewPixel&) const = default;
+};
+ViewPixel MousePixel(const GLViewport& gl, float x, float y);
 
 // Whether the select rectangle shows: left button held with the select tool, and a drag of
 // more than 4 pixels both ways.

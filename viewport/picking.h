@@ -1,6 +1,8 @@
 #pragma once
 // Finding the vertices of a mesh under a click or inside a dragged rectangle of the view. The
-// pick draws into the depth buffer only; nothing of it is seen, and the caller redraws.
+// vertices are projected here with the view's own matrices; with "Cull Vertices" the mesh's
+// surface is drawn into the depth buffer only (nothing of it is seen; the caller redraws) and
+// read back once, so that a vertex is found only where the surface does not hide it.
 #include <cstdint>
 #include <vector>
 
@@ -21,14 +23,33 @@ PickRect PickRectangle(int16_t x, int16_t y, int16_t w, int16_t h, int32_t point
 
 bool PointInRect(int32_t px, int32_t py, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 
-// How the depth buffer is read. The whole rectangle in one read is what the view uses; one read
-// per vertex gives the same result and is kept to prove it.
+// What PickVertices is asked for after a select drag from the press to the release position
+// (logical pixels): the bottom-left pixel of the dragged rectangle and its extent, or a click at
+// the bottom-left corner (w and h 1) when the drag is not wider and taller than 2 pixels.
+struct PickArea {
+  int16_t X = 0, Y = 0, W = 1, H = 1;
+  bool operator==(const PickArea&) const = default;
+};
+PickArea DragPickArea(const GLViewport& gl, float pressX, float pressY, float x, float y);
+
+// How the depth buffer is read with culling. The bounding rectangle of the candidates in one
+// read is what the view uses; one read per vertex gives the same result and is kept to prove it.
 enum class DepthReads { OneRectangle, OnePerVertex };
 
-// The vertices of the mesh (1-based, in index order) that the pick finds: inside the rectangle
-// and, with "Cull Vertices" in "Solid", not hidden by the mesh's own surface. Nothing for an
-// invalid mesh. Pixels outside the view are never read; a vertex that projects there is not
-// found. Expects the view's context current; leaves colour writes on.
+// How far (in eye-space units, as a number of pixel widths at the vertex's own distance) a
+// vertex may lie behind the nearest surface drawn at the 2 x 2 pixels around it and still count
+// as seen. Its own faces are drawn with twice their depth slope per pixel of polygon offset and
+// one step of the depth buffer, which already puts them behind it there; what is left is the
+// bend of the surface within those pixels and rounding, both far below one pixel width, while
+// anything that hides it from the user lies more than a pixel width in front.
+inline constexpr double PickDepthTolerancePixels = 2.0;
+
+// The vertices of the mesh (1-based, in index order) that the pick finds: those whose own
+// projection lies in a pixel of the rectangle inside the view, in front of the eye and inside
+// the camera's depth range, and, with "Cull Vertices" in "Solid", not hidden by the mesh's own
+// surface (opacity holes let through exactly where the view shows them). A vertex with a
+// coordinate that is not finite is never found. Nothing for an invalid mesh. Expects the view's
+// context current; leaves colour writes on and the current camera's matrices loaded.
 std::vector<int32_t> PickVertices(const DrawScene& scene, const GLViewport& gl, int32_t mesh,
                                   int16_t x, int16_t y, int16_t w, int16_t h,
                                   DepthReads reads = DepthReads::OneRectangle);

@@ -7,6 +7,8 @@
 
 #include "model/strings.h"
 #include "platform/files.h"
+#include "platform/save_dialog.h"
+#include "platform/whole_file.h"
 #include "weights/position_match.h"
 #include "weights/wif_format.h"
 
@@ -18,33 +20,6 @@ struct WeightsError {
 };
 
 std::string SystemError(const std::string& what) { return what + ": " + std::strerror(errno); }
-
-void WriteFileBytes(const std::string& path, const std::string& bytes) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) throw WeightsError{SystemError("Cannot create \"" + path + "\"")};
-  size_t written = std::fwrite(bytes.data(), 1, bytes.size(), file);
-  bool flushed = std::fflush(file) == 0;
-  bool closed = std::fclose(file) == 0;
-  if (written != bytes.size() || !flushed || !closed)
-    throw WeightsError{SystemError("Cannot write \"" + path + "\"")};
-}
-
-// The new content goes to a file beside the old one and takes its place only when complete,
-// so a save that fails half-way never costs the user the previous file.
-void ReplaceFileBytes(const std::string& path, const std::string& bytes) {
-  const std::string temp = path + ".kavtmp";
-  try {
-    WriteFileBytes(temp, bytes);
-  } catch (const WeightsError&) {
-    std::remove(temp.c_str());
-    throw;
-  }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    WeightsError error{SystemError("Cannot replace \"" + path + "\"")};
-    std::remove(temp.c_str());
-    throw error;
-  }
-}
 
 // At most maxBytes from the start of the file: records beyond the mesh's vertices are never
 // read, so a wrong choice of a huge file costs no memory.
@@ -155,13 +130,19 @@ void AssignByPosition(ModelEdit& edit, int32_t mesh, const std::vector<WifRecord
 
 }  // namespace
 
-bool SaveWeights(const std::string& path, const Model& model, int32_t mesh, Ui& ui) {
+bool SaveWeights(const std::string& path, const Model& model, int32_t mesh, Ui& ui,
+                 SystemCalls& calls) {
   if (!model.IsValidMesh(mesh)) return false;
-  try {
-    ReplaceFileBytes(path, WifBytes(model, mesh));
-  } catch (const WeightsError& e) {
-    ReportRuntimeError(ui, "SaveWeights", e.Description);
+  if (FileExists(path) && IsReadOnlyFile(path)) {
+    ShowReadOnlyRefusal(ui);
     return false;
+  }
+  std::string description;
+  try {
+    if (!WriteWholeFile(path, WifBytes(model, mesh), description, calls)) {
+      ReportRuntimeError(ui, "SaveWeights", description);
+      return false;
+    }
   } catch (const std::exception& e) {
     ReportRuntimeError(ui, "SaveWeights", e.what());
     return false;
@@ -206,7 +187,7 @@ bool LoadWeights(ModelEdit& edit, const std::string& path, int32_t mesh, Ui& ui,
 
 void SaveWeightsButton(const Model& model, int32_t mesh, std::string& dialogPath, Ui& ui) {
   std::optional<std::string> file =
-      ui.SaveFileDialog("Save Weights", WeightsFileFilter, dialogPath, "");
+      ChooseSaveFile(ui, "Save Weights", WeightsFileFilter, dialogPath, "", "wif");
   if (!file) return;
   dialogPath = *file;
   SaveWeights(*file, model, mesh, ui);

@@ -6,15 +6,18 @@
 
 #include "model/model.h"
 #include "platform/reporter.h"
+#include "platform/system_calls.h"
 #include "platform/ui.h"
 #include "weights/choosers.h"
 #include "weights/model_edit.h"
 
 namespace kav {
 
-// Writes the file for the mesh and says "File saved."; an invalid mesh does nothing. Failures
-// show "Runtime error in SaveWeights". True when the file was written.
-bool SaveWeights(const std::string& path, const Model& model, int32_t mesh, Ui& ui);
+// Writes the file for the mesh whole or not at all and says "File saved."; an invalid mesh does
+// nothing, and a file marked read-only is refused like a read-only model. Failures show
+// "Runtime error in SaveWeights" and leave the file as it was. True when the file was written.
+bool SaveWeights(const std::string& path, const Model& model, int32_t mesh, Ui& ui,
+                 SystemCalls& calls = ThisSystem());
 
 // Reads the file into the mesh's bones after its checks and questions and the mode choice.
 // Vertices without a usable record keep their bone; records naming a bone the model lacks are

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "model/vhm_reader.h"
+#include <limits>
+
 #include "samples/raptor.h"
 #include "tests/gl/scene_fixture.h"
+#include "viewport/camera_labels.h"
 
 namespace kav {
 namespace {
@@ -30,15 +32,33 @@ TEST(Picking, ClicksSearchAPointSizedSquareAndDragsTheirRectangle) {
     EXPECT_EQ(PickRectangle(c.x, c.y, c.w, c.h, c.pointSize), c.rect) << c.name;
 }
 
-// The quad (60, 40)-(140, 110) at z = 0 with its four corners, and lone vertices: 5 behind the
-// quad's centre, 6 beside it in the open, 7 beyond the camera's far side of the clipping range.
-struct Picks : Scene {
-  Picks() {
-    Mesh m = test::Rectangle(60, 40, 140, 110);
+void AppendQuad(Mesh& m, float x0, float y0, float x1, float y1, float z) {
+  const Mesh q = test::Rectangle(x0, y0, x1, y1, z);
+  const int16_t base = static_cast<int16_t>(m.VertexCount());
+  for (const Vec3& p : q.Vertices) m.Vertices.Append(p);
+  for (Face f : q.Faces) {
+    for (int16_t& i : f.VertexIndex) i = static_cast<int16_t>(i + base);
+    f.TexCoordIndex = {1, 1, 1};
+    f.NormalIndex = {1, 1, 1};
+    m.Faces.Append(f);
+  }
+}
+
+// Two quads (60, 40)-(140, 110), one at z = 0 (vertices 1-4) exactly in front of the other at
+// z = -1 (5-8); 9 is a seam twin of the front corner 1 and 10 of the hidden corner 5; 11 lies
+// in the open beside them.
+struct Quads : Scene {
+  Quads() {
+    Mesh m;
+    m.Name = "Quads";
     m.IsSkin = true;
-    m.Vertices.Append(Win(100, 75, -1));
+    m.TexCoords.Append({0, 0});
+    m.Normals.Append({0, 0, 1});
+    AppendQuad(m, 60, 40, 140, 110, 0);
+    AppendQuad(m, 60, 40, 140, 110, -1);
+    m.Vertices.Append(m.Vertices[1]);
+    m.Vertices.Append(m.Vertices[5]);
     m.Vertices.Append(Win(30, 75, 0));
-    m.Vertices.Append(Win(30, 130, 150));
     m.VertexBones.Resize(m.VertexCount());
     model.Meshes.Append(m);
     view.ActiveTab = 1;
@@ -51,56 +71,200 @@ struct Picks : Scene {
 };
 
 TEST(Picking, AClickFindsTheVertexUnderIt) {
-  Picks s;
+  Quads s;
   ASSERT_TRUE(s.gl.Valid());
-  EXPECT_EQ(s.Pick(60, 40), Found{1});
-  EXPECT_EQ(s.Pick(62, 42), Found{1}) << "within half the point size";
-  EXPECT_EQ(s.Pick(63, 43), Found{1}) << "60.5 rounds to the even 60";
+  EXPECT_EQ(s.Pick(60, 40), (Found{1, 9}));
+  EXPECT_EQ(s.Pick(62, 42), (Found{1, 9})) << "within half the point size";
+  EXPECT_EQ(s.Pick(63, 43), (Found{1, 9})) << "60.5 rounds to the even 60";
   EXPECT_EQ(s.Pick(64, 44), Found{}) << "beyond half the point size";
   EXPECT_EQ(s.Pick(140, 110), Found{3});
-  EXPECT_EQ(s.Pick(30, 75), Found{6});
+  EXPECT_EQ(s.Pick(30, 75), Found{11});
 }
 
-TEST(Picking, ARectangleFindsWhatItEnclosesExceptWhatTheSurfaceHides) {
+// The front quad hides the back one, corners on its edges included; seam twins go with the
+// vertex they double. Without culling, or in wireframe, everything inside is found.
+TEST(Picking, OnlyTheFrontOfTwoAlignedQuadsIsFoundWithCulling) {
   struct Case {
     const char* name;
     bool cull, wire;
-    Found found;
+    Found click, rect;
   };
   const Case cases[] = {
-      {"cull, solid", true, false, {1, 2, 3, 4}},
-      {"no cull", false, false, {1, 2, 3, 4, 5}},
-      {"cull, wireframe", true, true, {1, 2, 3, 4, 5}},
+      {"cull, solid", true, false, {1, 9}, {1, 2, 3, 4, 9}},
+      {"no cull", false, false, {1, 5, 9, 10}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+      {"cull, wireframe", true, true, {1, 5, 9, 10}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Picks s;
+    Quads s;
     ASSERT_TRUE(s.gl.Valid());
     s.view.ViewCullVertices = c.cull;
     s.view.ViewWireframe = c.wire;
-    EXPECT_EQ(s.Pick(50, 30, 100, 90), c.found);
-    EXPECT_EQ(s.Pick(50, 30, 100, 90, DepthReads::OnePerVertex), c.found);
+    for (DepthReads reads : {DepthReads::OneRectangle, DepthReads::OnePerVertex}) {
+      EXPECT_EQ(s.Pick(60, 40, 1, 1, reads), c.click);
+      EXPECT_EQ(s.Pick(50, 30, 100, 90, reads), c.rect);
+    }
+    // Turned round, the back quad is the one seen (its faces are culled from the front only).
+    s.view.ViewBackfaces = true;
+    s.view.Cameras[CameraBack].AngleY = 180;
+    s.Render();
+    if (c.cull && !c.wire) {
+      EXPECT_EQ(s.Pick(0, 0, 199, 149), (Found{5, 6, 7, 8, 10, 11}));
+    }
   }
 }
 
-TEST(Picking, AVertexOutsideTheClippingRangeIsFoundWhereNothingCoversItsPixel) {
-  Picks s;
-  ASSERT_TRUE(s.gl.Valid());
-  EXPECT_EQ(s.Pick(30, 130), Found{7});
+// Nothing behind the perspective eye, outside the depth range or at a coordinate that is not a
+// number is ever found, whether or not anything covers its pixel; the visible vertex beside it
+// always is.
+TEST(Picking, VerticesTheCameraCannotSeeAreNeverFound) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    const char* name;
+    int16_t camera;
+    Vec3 unseen;
+  };
+  // The perspective camera looks down -z from z = 0.3; the Back camera sees -100 < z < 100.
+  const Case cases[] = {
+      {"behind the perspective eye", CameraPerspective, {0.1f, 0.05f, 0.5f}},
+      {"nearer than the near plane", CameraBack, Scene::Win(30, 130, 150)},
+      {"beyond the far plane", CameraBack, Scene::Win(30, 130, -150)},
+      {"infinite x", CameraBack, {inf, 0, 0}},
+      {"infinite z", CameraBack, {0, 0, -inf}},
+      {"not a number", CameraBack, {0, nan, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Quads s;
+    ASSERT_TRUE(s.gl.Valid());
+    Mesh& m = s.model.Meshes[1];
+    m.Vertices[11] = c.camera == CameraPerspective ? Vec3{0.1f, 0.05f, -1} : Scene::Win(30, 75);
+    m.Vertices.Append(c.unseen);
+    m.VertexBones.Resize(m.VertexCount());
+    s.view.CurrentCamera = c.camera;
+    Camera& perspective = s.view.Cameras[CameraPerspective];
+    perspective.AngleX = perspective.AngleY = 0;
+    perspective.Distance = 0.3f;
+    s.Render();
+    for (bool cull : {true, false}) {
+      s.view.ViewCullVertices = cull;
+      const Found all = s.Pick(0, 0, 199, 149);
+      EXPECT_TRUE(std::find(all.begin(), all.end(), 11) != all.end()) << cull;
+      EXPECT_TRUE(std::find(all.begin(), all.end(), 12) == all.end()) << cull;
+    }
+  }
 }
 
-TEST(Picking, PixelsOutsideTheViewAreNeverRead) {
-  Picks s;
+// A vertex drawn in the first or last column or row is found by a drag over the whole view and
+// by a click on it; one just outside the view is not.
+TEST(Picking, VerticesOnTheBorderRowsAndColumnsAreFound) {
+  Scene s;
   ASSERT_TRUE(s.gl.Valid());
-  Mesh& m = s.model.Meshes[1];
-  m.Vertices[6] = Scene::Win(-1, 75);
-  m.Vertices[7] = Scene::Win(1, 80);
-  EXPECT_EQ(s.Pick(0, 72, 5, 10), Found{7});
-  EXPECT_EQ(s.Pick(0, 72, 5, 10, DepthReads::OnePerVertex), Found{7});
+  Mesh m;
+  m.IsSkin = true;
+  for (Vec3 p : {Scene::Win(0.25f, 75), Scene::Win(199.75f, 75), Scene::Win(100, 0.25f),
+                 Scene::Win(100, 149.75f), Scene::Win(199.9f, 149.9f), Scene::Win(-0.25f, 70),
+                 Scene::Win(100, 150.25f)})
+    m.Vertices.Append(p);
+  m.VertexBones.Resize(m.VertexCount());
+  s.model.Meshes.Append(m);
+  s.view.ActiveTab = 1;
+  s.Render();
+  const DrawScene scene{s.model, s.edit, s.view, &s.textures};
+  // The user drags from the top-left pixel to the bottom-right one.
+  const PickArea whole = DragPickArea(s.viewport, 0, 0, 199, 149);
+  EXPECT_EQ(whole, (PickArea{0, 0, 199, 149}));
+  for (bool cull : {true, false}) {
+    SCOPED_TRACE(cull);
+    s.view.ViewCullVertices = cull;
+    for (DepthReads reads : {DepthReads::OneRectangle, DepthReads::OnePerVertex})
+      EXPECT_EQ(PickVertices(scene, s.viewport, 1, whole.X, whole.Y, whole.W, whole.H, reads),
+                (Found{1, 2, 3, 4, 5}));
+    EXPECT_EQ(PickVertices(scene, s.viewport, 1, 199, 75, 1, 1), Found{2});
+    EXPECT_EQ(PickVertices(scene, s.viewport, 1, 100, 149, 1, 1), Found{4});
+    EXPECT_EQ(PickVertices(scene, s.viewport, 1, 0, 75, 1, 1), Found{1});
+  }
+}
+
+// On a display scaled by 2 the window reports mouse positions in logical pixels: the select
+// rectangle is drawn through the device pixels under them, and the pick searches exactly the
+// pixels inside it. The camera label keeps its logical size and place.
+TEST(Picking, OnScaledDisplaysTheRectangleAndThePickShareTheDevicePixels) {
+  for (double ratio : {1.0, 2.0}) {
+    SCOPED_TRACE(ratio);
+    Quads s;
+    ASSERT_TRUE(s.gl.Valid());
+    ResizeViewport(s.viewport, test::kViewW, test::kViewH, ratio);
+    s.view.ViewCullVertices = false;
+    s.view.ActiveTab = 0;
+    s.view.CurrentCamera = 0;  // no label over the rectangle
+    s.view.HeldButton = 1;
+    // Logical (25, 20)-(70, 55): device columns 25r..70r, rows from the top 20r..55r.
+    s.view.PressX = 25.3f;
+    s.view.PressY = 20.6f;
+    s.view.MouseX = 70.2f;
+    s.view.MouseY = 55.1f;
+    s.Render();
+    const int left = int(25.3 * ratio), right = int(70.2 * ratio);
+    const int top = int(20.6 * ratio), bottom = int(55.1 * ratio);
+    int minX = 1000, maxX = -1, minY = 1000, maxY = -1;
+    for (int y = 0; y < test::kViewH; ++y) {
+      for (int x = 0; x < test::kViewW; ++x) {
+        const test::Rgb p = s.gl.Pixel(x, y);
+        if (p.r != 255 || p.g != 255 || p.b != 255) continue;
+        minX = std::min(minX, x), maxX = std::max(maxX, x);
+        minY = std::min(minY, y), maxY = std::max(maxY, y);
+      }
+    }
+    EXPECT_EQ(minX, left);
+    EXPECT_LE(maxX, right);
+    EXPECT_GE(maxX, right - 1);  // the stipple may leave the corner pixel out
+    EXPECT_LE(minY, top + 1);
+    EXPECT_GE(minY, top);
+    EXPECT_LE(maxY, bottom);
+    EXPECT_GE(maxY, bottom - 1);
+
+    const PickArea area =
+        DragPickArea(s.viewport, s.view.PressX, s.view.PressY, s.view.MouseX, s.view.MouseY);
+    const int rowsUp = test::kViewH - 1;
+    EXPECT_EQ(area, (PickArea{int16_t(left), int16_t(rowsUp - bottom), int16_t(right - left),
+                              int16_t(bottom - top)}));
+    // Vertices on the rectangle's inside and outside corners, in device pixels.
+    Mesh& m = s.model.Meshes[1];
+    m.Vertices[1] = Scene::Win(left + 0.5f, rowsUp - bottom + 0.5f);
+    m.Vertices[2] = Scene::Win(right + 0.5f, rowsUp - top + 0.5f);
+    m.Vertices[3] = Scene::Win(left - 0.5f, rowsUp - bottom + 0.5f);
+    m.Vertices[4] = Scene::Win(right + 0.5f, rowsUp - top + 1.5f);
+    for (int i = 5; i <= m.VertexCount(); ++i) m.Vertices[i] = Scene::Win(5, 140);
+    s.view.ActiveTab = 1;
+    s.view.CurrentCamera = CameraBack;
+    EXPECT_EQ(PickVertices(DrawScene{s.model, s.edit, s.view, &s.textures}, s.viewport, 1, area.X,
+                           area.Y, area.W, area.H),
+              (Found{1, 2}));
+
+    // The label: each of its pixels covers ratio x ratio device pixels, 5 and 21 logical pixels
+    // from the left and top edges.
+    s.view.HeldButton = 0;
+    s.view.ActiveTab = 0;
+    s.model.Meshes.Clear();
+    s.Render();
+    const std::vector<uint8_t> labels = BuildCameraLabels();
+    const uint8_t* image = labels.data() + (LabelCount - CameraBack) * LabelBytes;
+    const int r = int(ratio);
+    for (int y = 0; y < 25 * r; ++y) {
+      for (int x = 0; x < 90 * r; ++x) {
+        const bool inLabel = x >= 5 * r && x < (5 + LabelWidth) * r && y >= 5 * r && y < 21 * r;
+        const bool lit = inLabel && image[(20 - y / r) * LabelWidth + (x / r - 5)] == 255;
+        const test::Rgb p = s.gl.Pixel(x, y);
+        ASSERT_EQ(lit, p.r == 255 && p.g == 255 && p.b == 255) << x << "," << y;
+      }
+    }
+  }
 }
 
 TEST(Picking, AnInvalidMeshFindsNothingAndTheViewDrawsAfterAPick) {
-  Picks s;
+  Quads s;
   ASSERT_TRUE(s.gl.Valid());
   DrawScene scene{s.model, s.edit, s.view, &s.textures};
   for (int32_t mesh : {0, 2, -1})
@@ -115,29 +279,38 @@ TEST(Picking, AnInvalidMeshFindsNothingAndTheViewDrawsAfterAPick) {
   EXPECT_TRUE(test::Near(s.At(100, 60), 128, 191, 128)) << "colour writes are on again";
 }
 
-// A texture whose opacity map leaves the left half of the quad open: the lone vertex behind
-// that half shows through the hole and is picked through it; behind the solid half it is not.
+// A texture whose opacity map leaves the left half of the front quad open: a lone vertex and the
+// back quad's corners behind that half show through the hole and are picked through it; behind
+// the solid half they are not.
 TEST(Picking, OpacityHolesLetVerticesBehindThroughInDisplayAndPicking) {
   for (float behindX : {70.0f, 130.0f}) {
     SCOPED_TRACE(behindX);
-    Picks s;
+    Quads s;
     ASSERT_TRUE(s.gl.Valid());
     Texels t;
     t.Width = t.Height = 4;
     for (int i = 0; i < 16; ++i)
       t.Rgba.insert(t.Rgba.end(), {255, 255, 255, uint8_t(i % 4 < 2 ? 0 : 255)});
-    Material m;
-    m.Name = "M";
-    m.TextureId = AddTexture(s.textures, t, true);
-    s.model.Materials.Append(m);
+    Material material;
+    material.Name = "M";
+    material.TextureId = AddTexture(s.textures, t, true);
+    s.model.Materials.Append(material);
     Mesh& mesh = s.model.Meshes[1];
     mesh.MaterialRefs.Append({"M", 1});
-    mesh.Vertices[5] = Scene::Win(behindX, 75, -1);
+    // Texture coordinates across the front quad only; the back quad keeps no material.
+    mesh.TexCoords = test::Rectangle(0, 0, 1, 1).TexCoords;
+    for (int f = 1; f <= 2; ++f) {
+      mesh.Faces[f].MaterialRefIndex = 1;
+      for (int k = 0; k < 3; ++k) mesh.Faces[f].TexCoordIndex[k] = mesh.Faces[f].VertexIndex[k];
+    }
+    mesh.Vertices[11] = Scene::Win(behindX, 75, -0.5f);
     s.edit.ShadeMode = 0;
     s.Render();
     const bool open = behindX < 100;
     EXPECT_EQ(test::Near(s.At(int(behindX), 75), 64, 191, 64, 3), open) << s.At(int(behindX), 75);
-    EXPECT_EQ(s.Pick(int16_t(behindX), 75), open ? Found{5} : Found{});
+    EXPECT_EQ(s.Pick(int16_t(behindX), 75), open ? Found{11} : Found{});
+    EXPECT_EQ(s.Pick(55, 35, 10, 80), (Found{1, 4, 5, 8, 9, 10}));
+    EXPECT_EQ(s.Pick(135, 35, 10, 80), (Found{2, 3}));
   }
 }
 

@@ -3,6 +3,7 @@
 #include <QDropEvent>
 #include <QListWidget>
 #include <QMimeData>
+#include <filesystem>
 
 #include "tests/ui/window_fixture.h"
 
@@ -147,6 +148,23 @@ TEST_F(DocumentWindow, SaveRefusesAReadOnlyFile) {
   EXPECT_EQ(ui.Messages[0].Text, "Can't overwrite file.\nFile is marked read only.");
   EXPECT_EQ(Slurp(path), before);
   EXPECT_EQ(dir.Files(), std::vector<std::string>{"raptor.vhm"});
+}
+
+// Saving through a symbolic link replaces the file it names, with that file's mode; the link
+// stays a link and no ".old" copy or temporary file is left.
+TEST_F(DocumentWindow, SaveThroughALinkWritesItsTargetAndKeepsTheMode) {
+  const std::string link = dir / "link.vhm";
+  std::filesystem::create_symlink(path, link);
+  ::chmod(path.c_str(), 0640);
+  Start(link);
+  window->State().TheModel.Bones[1].Name = "Saved";
+  Trigger("mnuFileSave");
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_NE(Slurp(path).find("bone \"Saved\""), std::string::npos);
+  struct stat st;
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(dir.Files(), (std::vector<std::string>{"link.vhm", "raptor.vhm"}));
 }
 
 // A mesh longer than the format allows cannot be written: the file keeps its content.

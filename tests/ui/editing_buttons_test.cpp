@@ -1,5 +1,7 @@
 // The Editing panel's buttons on the real window, with the choosers and boxes answered from a
 // script.
+#include <sys/stat.h>
+
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -215,6 +217,23 @@ TEST_F(EditingButtons, SavedWeightsLoadBackByIndex) {
   EXPECT_EQ(choosers.WeightsShown, 1);
   EXPECT_EQ(Bones(1), (std::vector<int16_t>{1, 1, 2}));
   EXPECT_EQ(window->EditNames().back(), "Load Weights");
+}
+
+// The save dialog takes no read-only file: the refusal, then the dialog again, where a name
+// without extension is saved with ".wif".
+TEST_F(EditingButtons, SavingWeightsRefusesAReadOnlyFileAndAddsTheExtension) {
+  const std::string locked = dir / "locked.wif";
+  Spit(locked, "previous");
+  ::chmod(locked.c_str(), 0444);
+  ui.Files = {locked, dir / "second"};
+  Click("cmdSaveWeights");
+  EXPECT_EQ(ui.Prompts, (std::vector<std::string>{"Save Weights", "Save Weights"}));
+  ASSERT_EQ(ui.Messages.size(), 2u);
+  EXPECT_EQ(ui.Messages[0].Text, "Can't overwrite file.\nFile is marked read only.");
+  EXPECT_EQ(ui.Messages[1].Text, "File saved.");
+  EXPECT_EQ(Slurp(locked), "previous");
+  EXPECT_EQ(Slurp(dir / "second.wif").size(), 40u + 3u * 14u);
+  EXPECT_EQ(window->State().Doc.DialogPath, dir / "second.wif");
 }
 
 TEST_F(EditingButtons, LoadingAMissingWeightsFileAsksForAnotherAndCancelLoadsNothing) {

@@ -6,9 +6,12 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 
 #include "model/vhm_reader.h"
 #include "platform/files.h"
+#include "platform/save_dialog.h"
+#include "tests/support/failing_calls.h"
 #include "tests/support/fakes.h"
 #include "weights/skin_select.h"
 
@@ -113,8 +116,7 @@ class FailingFiles : public DiskFiles {
   }
   bool Write(const Model& model, const std::string& path, Ui& ui) override {
     Steps.push_back("write " + fs::path(path).filename().string());
-    if (FailWrite) {
-      Spit(path, "partly written");
+    if (FailWrite) {  // as the writer fails: the file as it was, and its own message
       ui.MessageBox("Runtime error in WriteVHM\nno space", MsgIcon::Critical, MsgButtons::Ok);
       return false;
     }
@@ -302,9 +304,8 @@ TEST(SaveModelFile, KeepsNoOldCopyAfterASuccessfulSave) {
   s.doc.CommandSave();
   EXPECT_EQ(Slurp(path), Slurp(kExample));
   EXPECT_EQ(dir.Files(), std::vector<std::string>{"raptor.vhm"});
-  EXPECT_EQ(s.files.Steps,
-            (std::vector<std::string>{"copy raptor.vhm raptor.vhm.old", "delete raptor.vhm",
-                                      "write raptor.vhm", "delete raptor.vhm.old"}));
+  EXPECT_EQ(s.files.Steps, (std::vector<std::string>{"copy raptor.vhm raptor.vhm.old",
+                                                     "write raptor.vhm", "delete raptor.vhm.old"}));
   EXPECT_EQ(s.host.Caption, path);
 }
 
@@ -337,53 +338,18 @@ TEST(SaveModelFile, RefusesAReadOnlyFileAndLeavesItUntouched) {
 }
 
 // Every step of saving over a file may fail; each time the user is told, and the file keeps
-// (or gets back) its previous content.
+// its previous content.
 TEST(SaveModelFile, EveryFailingStepKeepsThePreviousContent) {
   struct Case {
     const char* name;
-    bool copyOld, deleteFile, write, restore, deleteOld;
+    bool copyOld, write, deleteOld;
     std::vector<std::string> leftFiles;
-    SaveOutcome outcome;
     const char* lastRoutine;
   };
   const Case cases[] = {
-      {"copy to .old",
-       true,
-       false,
-       false,
-       false,
-       false,
-       {"m.vhm"},
-       SaveOutcome::Failed,
-       "SaveFile"},
-      {"delete of the file",
-       false,
-       true,
-       false,
-       false,
-       false,
-       {"m.vhm"},
-       SaveOutcome::Failed,
-       "SaveFile"},
-      {"write", false, false, true, false, false, {"m.vhm"}, SaveOutcome::Failed, "WriteVHM"},
-      {"write and restore",
-       false,
-       false,
-       true,
-       true,
-       false,
-       {"m.vhm", "m.vhm.old"},
-       SaveOutcome::Failed,
-       "SaveFile"},
-      {"write and removing .old",
-       false,
-       false,
-       true,
-       false,
-       true,
-       {"m.vhm", "m.vhm.old"},
-       SaveOutcome::Failed,
-       "SaveFile"},
+      {"copy to .old", true, false, false, {"m.vhm"}, "SaveFile"},
+      {"write", false, true, false, {"m.vhm"}, "WriteVHM"},
+      {"write and removing .old", false, true, true, {"m.vhm", "m.vhm.old"}, "SaveFile"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -394,18 +360,92 @@ TEST(SaveModelFile, EveryFailingStepKeepsThePreviousContent) {
     test::ScriptedUi ui;
     FailingFiles files;
     if (c.copyOld) files.FailCopyTo = old;
-    if (c.deleteFile) files.FailDelete = path;
     files.FailWrite = c.write;
-    if (c.restore) files.FailCopyTo = path;
     if (c.deleteOld) files.FailDelete = old;
-    EXPECT_EQ(SaveModelFile(model, path, ui, files), c.outcome);
+    EXPECT_EQ(SaveModelFile(model, path, ui, files), SaveOutcome::Failed);
     EXPECT_EQ(dir.Files(), c.leftFiles);
-    // After a failed restore the previous content survives in the .old copy.
-    EXPECT_EQ(Slurp(c.restore ? old : path), "previous");
+    EXPECT_EQ(Slurp(path), "previous");
     ASSERT_FALSE(ui.Messages.empty());
     std::string heading = std::string("Runtime error in ") + c.lastRoutine + "\n";
     EXPECT_EQ(ui.Messages.back().Text.rfind(heading, 0), 0u) << ui.Messages.back().Text;
   }
+}
+
+// Each system call of a save over a 0640 file fails in turn: at every outcome the file is the
+// previous or the new complete model (new only once the rename onto it was made), its mode is
+// kept, no temporary file is left, the ".old" copy is gone unless removing it was what failed
+// (then it is the whole previous file with the original's mode), and the user is told in the
+// system's words.
+TEST(SaveModelFile, EachFailingSystemCallLeavesAWholeFileAndIsReported) {
+  Model model;
+  {
+    test::ScriptedUi ui;
+    test::RecordingReporter report;
+    NoTextures textures;
+    EditState edit;
+    MeshSelection selection(model, edit, ui);
+    ASSERT_TRUE(LoadVHM(model, kExample, LoadServices{report, ui, textures, selection}));
+  }
+  const std::string written = Slurp(kExample);
+  std::set<std::string> failed, harmless;
+  for (int k = 1;; ++k) {
+    TempFolder dir;
+    const std::string path = dir / "m.vhm", old = path + ".old";
+    Spit(path, "previous");
+    ::chmod(path.c_str(), 0640);
+    test::FailingCalls calls(k);
+    DiskFiles files(calls);
+    test::ScriptedUi ui;
+    SaveOutcome outcome = SaveModelFile(model, path, ui, files);
+    if (calls.Failed.empty()) {
+      EXPECT_EQ(outcome, SaveOutcome::Written);
+      EXPECT_EQ(Slurp(path), written);
+      EXPECT_EQ(dir.Files(), std::vector<std::string>{"m.vhm"});
+      EXPECT_TRUE(ui.Messages.empty());
+      break;
+    }
+    SCOPED_TRACE("call " + std::to_string(k) + " (" + calls.Failed + ") failed");
+    failed.insert(calls.Failed);
+    const bool replaced = std::count(calls.RenamedOnto.begin(), calls.RenamedOnto.end(), "m.vhm");
+    EXPECT_EQ(Slurp(path), replaced ? written : "previous");
+    struct stat st;
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    if (outcome == SaveOutcome::Written && ui.Messages.empty()) {
+      harmless.insert(calls.Failed);  // closing the file that was only read
+      EXPECT_EQ(dir.Files(), std::vector<std::string>{"m.vhm"});
+      continue;
+    }
+    ASSERT_FALSE(ui.Messages.empty());
+    EXPECT_NE(ui.Messages.back().Text.find(calls.FailedText()), std::string::npos)
+        << ui.Messages.back().Text;
+    if (FileExists(old)) {
+      EXPECT_EQ(calls.Failed, "unlink");
+      EXPECT_EQ(Slurp(old), "previous");
+      ASSERT_EQ(::stat(old.c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 07777, 0640u);
+      EXPECT_EQ(dir.Files(), (std::vector<std::string>{"m.vhm", "m.vhm.old"}));
+    } else {
+      EXPECT_EQ(dir.Files(), std::vector<std::string>{"m.vhm"});
+    }
+  }
+  for (const char* name : {"open", "read", "write", "fsync", "rename", "unlink"})
+    EXPECT_TRUE(failed.count(name)) << name;
+  EXPECT_EQ(harmless, std::set<std::string>{"close"});
+}
+
+// A ".old" that is already there may be the one whole copy an interrupted save left behind.
+TEST(SaveModelFile, LeavesAnOldCopyThatWasAlreadyThere) {
+  TempFolder dir;
+  const std::string path = dir / "m.vhm";
+  Spit(path, "cut");
+  Spit(path + ".old", "the whole previous model");
+  Session s;
+  s.doc.OpenFile(kExample);
+  EXPECT_EQ(SaveModelFile(s.model, path, s.ui, s.files), SaveOutcome::Written);
+  EXPECT_EQ(Slurp(path), Slurp(kExample));
+  EXPECT_EQ(Slurp(path + ".old"), "the whole previous model");
+  EXPECT_EQ(s.files.Steps, std::vector<std::string>{"write m.vhm"});
 }
 
 TEST(SaveModelFile, AFailureToRemoveTheCopyAfterAGoodWriteIsReportedButSaved) {
@@ -446,6 +486,87 @@ TEST(DocumentCommands, SaveWithoutANameRunsSaveAsAndCancelWritesNothing) {
   s.doc.CommandSave();
   EXPECT_EQ(s.ui.Prompts, std::vector<std::string>{"Save File"});
   EXPECT_TRUE(s.files.Steps.empty());
+}
+
+TEST(SaveDialog, AddsTheExtensionOnlyToANameWithout) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"/m/raptor", "/m/raptor.vhm"},     {"/m/raptor.vhm", "/m/raptor.vhm"},
+      {"/m/raptor.V2", "/m/raptor.V2"},   {"/m/raptor.", "/m/raptor.vhm"},
+      {"/m.d/raptor", "/m.d/raptor.vhm"}, {"/m/.raptor", "/m/.raptor.vhm"},
+      {"raptor", "raptor.vhm"},           {"C:\\a.b\\raptor", "C:\\a.b\\raptor.vhm"},
+  };
+  for (const auto& [chosen, saved] : cases) EXPECT_EQ(WithDefaultExtension(chosen, "vhm"), saved);
+}
+
+// A name typed without extension is saved with ".vhm"; when that file exists the dialog never
+// asked about it, so Save As does: No shows the dialog again, Yes replaces it.
+TEST(DocumentCommands, SaveAsAddsTheExtensionAndAsksBeforeReplacingThatFile) {
+  TempFolder dir;
+  Spit(dir / "hide.bmp", "BM");  // the model's texture is found beside the new file
+  Session s;
+  s.doc.OpenFile(kExample);
+  s.ui.Files = {dir / "raptor"};
+  s.doc.CommandSaveAs();
+  EXPECT_EQ(s.state.FileName, dir / "raptor.vhm");
+  EXPECT_EQ(s.state.DialogPath, dir / "raptor.vhm");
+  EXPECT_EQ(dir.Files(), (std::vector<std::string>{"hide.bmp", "raptor.vhm"}));
+  EXPECT_TRUE(s.ui.Messages.empty());
+
+  Spit(dir / "other.vhm", "previous");
+  s.ui.Files = {dir / "other", dir / "other"};
+  s.ui.Answers = {MsgAnswer::No, MsgAnswer::Yes};
+  s.doc.CommandSaveAs();
+  EXPECT_EQ(s.ui.Prompts.size(), 3u);
+  ASSERT_EQ(s.ui.Messages.size(), 2u);
+  EXPECT_EQ(s.ui.Messages[0].Text, "\"other.vhm\" already exists.\nDo you want to replace it?");
+  EXPECT_EQ(s.ui.Messages[0].Buttons, MsgButtons::YesNoCancel);
+  EXPECT_EQ(Slurp(dir / "other.vhm"), Slurp(kExample));
+  EXPECT_EQ(s.state.FileName, dir / "other.vhm");
+
+  Spit(dir / "third.vhm", "previous");
+  s.ui.Files = {dir / "third"};
+  s.ui.Answers = {MsgAnswer::Cancel};
+  s.doc.CommandSaveAs();
+  EXPECT_EQ(Slurp(dir / "third.vhm"), "previous");
+  EXPECT_EQ(s.state.FileName, dir / "other.vhm");
+}
+
+// Texture paths stay as written; after a Save As into another folder the user learns which
+// maps the new folder does not reach: one log line each, the log, one message.
+TEST(DocumentCommands, SaveAsIntoAnotherFolderNamesTheTexturesItDoesNotReach) {
+  TempFolder from, to;
+  Spit(from / "m.vhm", Slurp(kExample));
+  Spit(from / "hide.bmp", "BM");
+  Spit(from / "mask.bmp", "BM");
+  Spit(to / "bump.bmp", "BM");
+  Session s;
+  s.doc.OpenFile(from / "m.vhm");
+  ASSERT_TRUE(s.state.FileOpen);
+  s.model.Materials[1].OpacityMap = "C:\\art\\Mask.BMP";  // found by its title beside the file
+  s.model.Materials[1].BumpMap = to / "bump.bmp";         // found as written from anywhere
+  s.model.Materials.Append().ColorMap = "hide.bmp";       // the same map once more
+
+  s.ui.Files = {from / "renamed.vhm"};
+  s.doc.CommandSaveAs();  // the same folder: everything is still found
+  EXPECT_TRUE(s.report.Lines.empty());
+  EXPECT_TRUE(s.ui.Messages.empty());
+
+  s.ui.Files = {to / "moved.vhm"};
+  s.doc.CommandSaveAs();
+  EXPECT_EQ(s.report.Lines,
+            (std::vector<std::string>{
+                "Texture \"hide.bmp\" is not found from the folder \"" + to / "\".",
+                "Texture \"C:\\art\\Mask.BMP\" is not found from the folder \"" + to / "\"."}));
+  EXPECT_EQ(s.report.ShowCount, 1);
+  ASSERT_EQ(s.ui.Messages.size(), 1u);
+  EXPECT_EQ(s.ui.Messages[0].Text.rfind("2 textures of the model are not found", 0), 0u);
+  EXPECT_EQ(s.ui.Messages[0].Icon, MsgIcon::Exclamation);
+  EXPECT_NE(Slurp(to / "moved.vhm").find(" colormap = \"hide.bmp\"\r\n"), std::string::npos);
+  EXPECT_EQ(s.state.FileName, to / "moved.vhm");
+
+  s.ui.Files = {to / "again.vhm"};  // a plain Save As within the new folder says nothing more
+  s.doc.CommandSaveAs();
+  EXPECT_EQ(s.ui.Messages.size(), 1u);
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <random>
 
 #include "tests/support/choosers_fake.h"
+#include "tests/support/failing_calls.h"
 #include "tests/support/fakes.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/weights_models.h"
@@ -102,6 +104,32 @@ TEST_F(WifFixture, SaveReportsFailuresAndIgnoresAnInvalidMesh) {
   EXPECT_EQ(ui.Messages.back().Text.rfind("Runtime error in SaveWeights\n", 0), 0u);
   EXPECT_TRUE(std::filesystem::exists(folder.File("taken.wif/inside")));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
+}
+
+// Each system call of a save over an existing weights file fails in turn: the file is then the
+// previous or the new whole file (new only once the rename was made), nothing is left beside
+// it, and the failure is shown in the system's words; never "File saved.".
+TEST_F(WifFixture, EachFailingSystemCallOfASaveKeepsAWholeFile) {
+  const std::string path = folder.File("w.wif");
+  for (int k = 1;; ++k) {
+    folder.Write("w.wif", "previous");
+    test::FailingCalls calls(k);
+    ui.Messages.clear();
+    bool saved = SaveWeights(path, model, 1, ui, calls);
+    if (calls.Failed.empty()) {
+      EXPECT_TRUE(saved);
+      EXPECT_EQ(ScratchFolder::Read(path), WifBytes(model, 1));
+      break;
+    }
+    SCOPED_TRACE("call " + std::to_string(k) + " (" + calls.Failed + ") failed");
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(ScratchFolder::Read(path),
+              calls.RenamedOnto.empty() ? "previous" : WifBytes(model, 1));
+    EXPECT_EQ(test::FolderNames(folder.Path()), std::vector<std::string>{"w.wif"});
+    ASSERT_EQ(ui.Messages.size(), 1u);
+    EXPECT_EQ(ui.Messages[0].Text.rfind("Runtime error in SaveWeights\n", 0), 0u);
+    EXPECT_NE(ui.Messages[0].Text.find(calls.FailedText()), std::string::npos);
+  }
 }
 
 TEST_F(WifFixture, EachHeaderCheckRefusesOrAsksAndNoStopsWithoutChange) {
@@ -277,6 +305,29 @@ TEST_F(WifFixture, LoadButtonAsksAgainForAMissingFile) {
   // Cancel changes nothing, not even the dialog path.
   LoadWeightsButton(edit, 1, dialogPath, ui, report, choosers);
   EXPECT_EQ(dialogPath, path);
+}
+
+// The save dialog accepts no read-only file: the refusal of read-only models, then the dialog
+// again; the file stays as it was. A name without extension gets ".wif".
+TEST_F(WifFixture, SaveRefusesAReadOnlyFileAndTheButtonAsksAgain) {
+  const std::string locked = folder.Write("locked.wif", "previous");
+  ::chmod(locked.c_str(), 0444);
+  EXPECT_FALSE(SaveWeights(locked, model, 1, ui));
+  ASSERT_EQ(ui.Messages.size(), 1u);
+  EXPECT_EQ(ui.Messages[0].Text, "Can't overwrite file.\nFile is marked read only.");
+  EXPECT_EQ(ui.Messages[0].Icon, MsgIcon::Exclamation);
+
+  ui.Messages.clear();
+  std::string dialogPath;
+  ui.Files = {locked, folder.File("s")};
+  SaveWeightsButton(model, 1, dialogPath, ui);
+  EXPECT_EQ(ui.Prompts, (std::vector<std::string>{"Save Weights", "Save Weights"}));
+  ASSERT_EQ(ui.Messages.size(), 2u);
+  EXPECT_EQ(ui.Messages[0].Text, "Can't overwrite file.\nFile is marked read only.");
+  EXPECT_EQ(ui.Messages[1].Text, "File saved.");
+  EXPECT_EQ(ScratchFolder::Read(locked), "previous");
+  EXPECT_EQ(dialogPath, folder.File("s.wif"));
+  EXPECT_EQ(ScratchFolder::Read(folder.File("s.wif")), WifBytes(model, 1));
 }
 
 TEST_F(WifFixture, SaveButtonFollowsTheChosenFile) {
