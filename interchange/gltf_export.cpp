@@ -9,13 +9,13 @@
 #include <stdexcept>
 #include <unordered_map>
 
-#include "interchange/file_out.h"
 #include "interchange/latin1.h"
 #include "interchange/png_write.h"
 #include "model/strings.h"
 #include "model/textures.h"
 #include "platform/files.h"
 #include "platform/version.h"
+#include "platform/whole_file.h"
 #include "viewport/bitmap_decode.h"
 #include "viewport/mesh_corners.h"
 
@@ -352,7 +352,7 @@ int AddTexture(tinygltf::Model& gltf, BufferBuilder& buffer, const Material& mat
     for (int n = 2;
          std::find(target.Written.begin(), target.Written.end(), file) != target.Written.end(); ++n)
       file = name + "_" + std::to_string(n) + ".png";
-    if (!WriteFileAtOnce(target.Folder + file, png, error)) throw ExportError(error);
+    if (!WriteWholeFile(target.Folder + file, png, error)) throw ExportError(error);
     target.Written.push_back(file);
     image.uri = file;
   }
@@ -456,7 +456,7 @@ bool ExportGltf(const Model& model, const GltfExportOptions& options, const std:
     if (!writer.WriteGltfSceneToStream(&gltf, stream, !target.Binary, target.Binary))
       throw ExportError("The glTF data could not be put together");
     std::string error;
-    if (!WriteFileAtOnce(path, stream.str(), error)) throw ExportError(error);
+    if (!WriteWholeFile(path, stream.str(), error)) throw ExportError(error);
     return true;
   } catch (const std::exception& e) {
     ReportRuntimeError(ui, "ExportGltf", e.what());
