@@ -226,6 +226,21 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
     BoneListMouse(list, event);
     return QMainWindow::eventFilter(watched, event);
   }
+  // The wheel over the tab headers zooms, as everywhere else in the window, rather than
+  // switching tabs.
+  if (watched == tabMain_->tabBar() && event->type() == QEvent::Wheel) {
+    ViewWheel(static_cast<QWheelEvent*>(event));
+    return true;
+  }
+  // The lists keep their keys for their own navigation: a key a list leaves unused ends there
+  // instead of reaching the window as a view key (F11 would open the console).
+  if (watched == lstAnimation_ || watched == lstSkinBones_ || watched == lstShadowBones_) {
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+      return QMainWindow::eventFilter(watched, event);
+    watched->event(event);
+    event->accept();
+    return true;
+  }
   // Keys typed on the buttons, option buttons and the tab strip act as view keys as well, and
   // still do their own work on the control. A key the control leaves unused would otherwise
   // bubble up through the tab strip and the window, each taking it as a view key again: one C
