@@ -17,6 +17,7 @@
 #include "app/frm_mirror.h"
 #include "app/frm_new.h"
 #include "app/gl_view.h"
+#include "app/outer_size.h"
 #include "app/qt_choosers.h"
 #include "app/qt_ui.h"
 #include "app/raw_paths.h"
@@ -72,8 +73,8 @@ frmMain::frmMain(MainWindowOptions options)
   AppStartup();
   setAcceptDrops(true);  // dropped files and the wheel arrive as ordinary events here
   ReadMenuFlags();
-  setMinimumSize(660, 508);
-  resize(660, 508);
+  // 660 x 508 outside the frame, as start size and minimum, and centred.
+  new OuterSize(this, QSize(660, 508));
   SetCamera(CameraPerspective);
   SetToolMode(ToolSelect);
   lstAnimation_->addItem("NONE");
