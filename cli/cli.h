@@ -25,6 +25,8 @@ struct CliSession {
   CliReporter Report;
   NoTextures Textures;
   MeshSelection Selection;
+  // After Load: why the file read is less than a whole model (empty when it is whole).
+  std::string Incomplete;
 
   CliSession(std::FILE* out, std::FILE* err)
       : Out(out), Err(err), Dialogs(err), Report(err), Selection(TheModel, Edit, Dialogs) {}
