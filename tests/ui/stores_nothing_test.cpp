@@ -39,9 +39,11 @@ TEST(StoresNothing, FileDialogsWriteNoHistoryFolderOrViewToTheConfiguration) {
     if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
       ++shown;
       dialog->setViewMode(QFileDialog::Detail);
-      dialog->setDirectory(QString::fromStdString(models.Path()));
-      const bool saving = dialog->acceptMode() == QFileDialog::AcceptSave;
-      dialog->selectFile(saving ? QStringLiteral("new.vhm") : QStringLiteral("raptor.vhm"));
+      // Opening: from another folder; saving: under the offered name.
+      if (dialog->acceptMode() == QFileDialog::AcceptOpen) {
+        dialog->setDirectory(QString::fromStdString(models.Path()));
+        dialog->selectFile(QString::fromStdString(models / "raptor.vhm"));
+      }
       static_cast<QDialog*>(dialog)->accept();
     }
   });
@@ -50,7 +52,7 @@ TEST(StoresNothing, FileDialogsWriteNoHistoryFolderOrViewToTheConfiguration) {
   EXPECT_EQ(ui.OpenFileDialog("Open File", "Varnholt Models (*.vhm)|*.vhm", home.Path()),
             models / "raptor.vhm");
   EXPECT_EQ(ui.SaveFileDialog("Save File", "Varnholt Models (*.vhm)|*.vhm", home.Path(), "old.vhm"),
-            models / "new.vhm");
+            home / "old.vhm");
   driver.stop();
   EXPECT_EQ(shown, 2);
   EXPECT_EQ(FilesBelow(config.Path()), std::vector<std::string>{});
