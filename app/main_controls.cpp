@@ -146,6 +146,8 @@ void frmMain::BuildEditingPanel() {
     list->setGeometry(0, 48, 163, 134);
     connect(list, &QListWidget::currentRowChanged, this,
             [this, list] { BoneListRowChanged(list); });
+    // A click on the line already selected picks its bone again (and shows its count anew).
+    connect(list, &QListWidget::itemClicked, this, [this, list] { BoneListRowChanged(list); });
     list->viewport()->installEventFilter(this);
   }
   lstShadowBones_->hide();

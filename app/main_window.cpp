@@ -59,14 +59,16 @@ frmMain::frmMain(MainWindowOptions options)
           [this] { picMain_->doneCurrent(); }),
       selection_(state_.TheModel, state_.Edit, *ui_, [this] { RenderFrame(); }),
       doc_(state_.TheModel, state_.Doc, *ui_, *report_, *this, files_),
-      panel_(state_.TheModel, state_.Edit, *ui_, *choosers_, *this) {
+      editor_(state_.TheModel, state_.Edit, state_.Options, state_.Aliases,
+              {*ui_, *report_, *choosers_}),
+      panel_(editor_, *this) {
   setObjectName("frmMain");
   state_.ProgramFolder =
       options.ProgramFolder.empty() ? RunningProgramFolder() : options.ProgramFolder;
   setWindowIcon(ProgramIcon());
   BuildControls();
   BuildMenus();
-  BuildUndoActions();
+  editor_.SetListener(this);
   report_->SetWidgets({log_, pgbProgress_, txtProgress_, panelToolHelp_, panelProgress_});
 
   // The load handler, up to showing the window.
@@ -284,7 +286,8 @@ bool frmMain::LoadModel(const std::string& path) {
 }
 
 void frmMain::DiscardModel() {
-  history_.Clear();
+  editor_.ForgetHistory();
+  UpdateEditMenu();
   ClearModel(state_.TheModel);
   textures_.ClearTextures();
   state_.TheModel.SkinMesh = 0;
