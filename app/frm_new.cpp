@@ -50,8 +50,11 @@ NewDialog::NewDialog(Ui& ui, std::string& dialogPath, const std::string& program
   Sync();
 
   connect(browse, &QPushButton::clicked, this, &NewDialog::Browse);
-  connect(lstPresets_, &QListWidget::currentRowChanged, this, [this](int row) {
-    logic_.ClickPreset(row);
+  // The selection, not the current line: tabbing into the list makes its first line current
+  // without selecting it.
+  connect(lstPresets_, &QListWidget::itemSelectionChanged, this, [this] {
+    const QList<QListWidgetItem*> selected = lstPresets_->selectedItems();
+    logic_.ClickPreset(selected.isEmpty() ? -1 : lstPresets_->row(selected.first()));
     Sync();
   });
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QStatusBar>
 
+#include "app/blank_view.h"
 #include "app/drawings.h"
 #include "app/gl_view.h"
 #include "app/main_window.h"
@@ -73,7 +74,14 @@ void frmMain::BuildControls() {
   setCentralWidget(client_);
   client_->installEventFilter(this);
 
-  picMain_ = Named(new GLView(*this, client_), "picMain");
+  if (OpenGLAvailable()) {
+    picMain_ = Named(new GLView(*this, client_), "picMain");
+    view_ = picMain_;
+  } else {
+    detachedView_ = std::make_unique<GLView>(*this, nullptr);
+    picMain_ = detachedView_.get();
+    view_ = Named(new BlankView(client_), "picMain");
+  }
   tabMain_ = Named(new QTabWidget(client_), "tabMain");
   tabMain_->addTab(new QWidget, "Viewing");
   tabMain_->addTab(new QWidget, "Editing");
@@ -105,6 +113,8 @@ void frmMain::BuildControls() {
       w->installEventFilter(this);
   tabMain_->installEventFilter(this);
   tabMain_->tabBar()->installEventFilter(this);
+  for (QListWidget* list : {lstAnimation_, lstSkinBones_, lstShadowBones_})
+    list->installEventFilter(this);
 
   // Set on every control: the toolkit's per-kind fonts would win over the inherited one.
   for (QWidget* panel : {fraViewing_, fraEditing_})
@@ -136,6 +146,8 @@ void frmMain::BuildEditingPanel() {
     list->setGeometry(0, 48, 163, 134);
     connect(list, &QListWidget::currentRowChanged, this,
             [this, list] { BoneListRowChanged(list); });
+    // A click on the line already selected picks its bone again (and shows its count anew).
+    connect(list, &QListWidget::itemClicked, this, [this, list] { BoneListRowChanged(list); });
     list->viewport()->installEventFilter(this);
   }
   lstShadowBones_->hide();

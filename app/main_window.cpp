@@ -12,12 +12,15 @@
 #include <QWheelEvent>
 #include <cmath>
 
+#include "app/command_line.h"
 #include "app/drawings.h"
 #include "app/frm_mirror.h"
 #include "app/frm_new.h"
 #include "app/gl_view.h"
+#include "app/outer_size.h"
 #include "app/qt_choosers.h"
 #include "app/qt_ui.h"
+#include "app/raw_paths.h"
 #include "app/text.h"
 #include "model/vhm_reader.h"
 #include "platform/version.h"
@@ -56,22 +59,24 @@ frmMain::frmMain(MainWindowOptions options)
           [this] { picMain_->doneCurrent(); }),
       selection_(state_.TheModel, state_.Edit, *ui_, [this] { RenderFrame(); }),
       doc_(state_.TheModel, state_.Doc, *ui_, *report_, *this, files_),
-      panel_(state_.TheModel, state_.Edit, *ui_, *choosers_, *this) {
+      editor_(state_.TheModel, state_.Edit, state_.Options, state_.Aliases,
+              {*ui_, *report_, *choosers_}),
+      panel_(editor_, *this) {
   setObjectName("frmMain");
   state_.ProgramFolder =
       options.ProgramFolder.empty() ? RunningProgramFolder() : options.ProgramFolder;
   setWindowIcon(ProgramIcon());
   BuildControls();
   BuildMenus();
-  BuildUndoActions();
+  editor_.SetListener(this);
   report_->SetWidgets({log_, pgbProgress_, txtProgress_, panelToolHelp_, panelProgress_});
 
   // The load handler, up to showing the window.
   AppStartup();
   setAcceptDrops(true);  // dropped files and the wheel arrive as ordinary events here
   ReadMenuFlags();
-  setMinimumSize(660, 508);
-  resize(660, 508);
+  // 660 x 508 outside the frame, as start size and minimum, and centred.
+  new OuterSize(this, QSize(660, 508));
   SetCamera(CameraPerspective);
   SetToolMode(ToolSelect);
   lstAnimation_->addItem("NONE");
@@ -94,15 +99,19 @@ void frmMain::AppStartup() {
 }
 
 void frmMain::Start(const std::string& commandLinePath) {
+  auto glFailed = [this] {
+    ui_->MessageBox("Initalizing OpenGL failed.", MsgIcon::Critical, MsgButtons::Ok);
+    ui_->MessageBox("Error initializing OpenGL.", MsgIcon::Critical, MsgButtons::Ok, ProgramTitle);
+  };
+  // Without OpenGL the view is a blank stand-in: both messages come before the window.
+  const bool standIn = view_ != picMain_;
+  if (standIn) glFailed();
   if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
   show();
   // The view creates its context when it is first shown.
-  state_.GLReady = picMain_->isValid();
-  if (!state_.GLReady) {
-    ui_->MessageBox("Initalizing OpenGL failed.", MsgIcon::Critical, MsgButtons::Ok);
-    ui_->MessageBox("Error initializing OpenGL.", MsgIcon::Critical, MsgButtons::Ok, ProgramTitle);
-  }
-  if (!commandLinePath.empty()) OpenFile(commandLinePath);
+  state_.GLReady = !standIn && picMain_->isValid();
+  if (!standIn && !state_.GLReady) glFailed();
+  if (!commandLinePath.empty()) OpenFile(FullPath(commandLinePath));
   if (log_->isVisible()) log_->ShowLog();
 }
 
@@ -139,7 +148,7 @@ void frmMain::closeEvent(QCloseEvent* event) {
 
 void frmMain::SetCaption(const std::string& fileName) {
   QString title = "KVRN " + Latin1(ProgramVersionText());
-  if (!fileName.empty()) title += " - [" + PathText(fileName) + "]";
+  if (!fileName.empty()) title += " - [" + DisplayText(fileName) + "]";
   setWindowTitle(title);
 }
 
@@ -151,7 +160,7 @@ void frmMain::Layout() {
   if (!client_) return;
   const int W = client_->width(), H = client_->height();
   const int A = W - 175 - 8, B = H - 26 - 4 - 19;
-  picMain_->setGeometry(2, 2, std::max(A, 1), std::max(B + 26, 1));
+  view_->setGeometry(2, 2, std::max(A, 1), std::max(B + 26, 1));
   tabMain_->setGeometry(A + 6, 2, 175, std::max(B, 1));
   tlbMain_->setGeometry(A + 6, B + 4, 175, 26);
   fraViewing_->move(A + 12, 27);
@@ -199,11 +208,11 @@ void frmMain::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void frmMain::dropEvent(QDropEvent* event) {
-  const QList<QUrl> urls = event->mimeData()->urls();
-  if (urls.isEmpty() || !urls.first().isLocalFile()) return;
-  event->acceptProposedAction();
   // Of several dropped files only the first opens.
-  DropFile(PathBytes(urls.first().toLocalFile()));
+  std::optional<std::string> path = FirstDroppedFile(*event->mimeData());
+  if (!path) return;
+  event->acceptProposedAction();
+  DropFile(*path);
 }
 
 // Keys typed while no control has the focus are view keys too.
@@ -219,6 +228,21 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
     if (!list || watched != list->viewport()) continue;
     BoneListMouse(list, event);
     return QMainWindow::eventFilter(watched, event);
+  }
+  // The wheel over the tab headers zooms, as everywhere else in the window, rather than
+  // switching tabs.
+  if (watched == tabMain_->tabBar() && event->type() == QEvent::Wheel) {
+    ViewWheel(static_cast<QWheelEvent*>(event));
+    return true;
+  }
+  // The lists keep their keys for their own navigation: a key a list leaves unused ends there
+  // instead of reaching the window as a view key (F11 would open the console).
+  if (watched == lstAnimation_ || watched == lstSkinBones_ || watched == lstShadowBones_) {
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+      return QMainWindow::eventFilter(watched, event);
+    watched->event(event);
+    event->accept();
+    return true;
   }
   // Keys typed on the buttons, option buttons and the tab strip act as view keys as well, and
   // still do their own work on the control. A key the control leaves unused would otherwise
@@ -262,7 +286,8 @@ bool frmMain::LoadModel(const std::string& path) {
 }
 
 void frmMain::DiscardModel() {
-  history_.Clear();
+  editor_.ForgetHistory();
+  UpdateEditMenu();
   ClearModel(state_.TheModel);
   textures_.ClearTextures();
   state_.TheModel.SkinMesh = 0;

@@ -1,12 +1,16 @@
 #include "app/qt_ui.h"
 
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QSettings>
 
 #include "app/file_filter.h"
+#include "app/raw_paths.h"
 #include "app/text.h"
 #include "model/strings.h"
 
@@ -41,18 +45,52 @@ QMessageBox::StandardButtons BoxButtons(MsgButtons buttons) {
   return QMessageBox::Ok;
 }
 
-// The folder a dialog opens in: the path itself when it is a folder, else the folder of the file.
-QString StartFolder(std::string_view path) {
-  QString p = PathText(path);
-  QFileInfo info(p);
-  if (p.isEmpty() || info.isDir()) return p;
-  return info.absolutePath();
+// Qt's file dialog keeps its history, last folder and view in the user's configuration
+// ("QtProject"); this program stores nothing between runs, so that configuration is pointed at a
+// place where nothing can be written, and read, before every dialog.
+void KeepNothingFromDialogs() {
+  for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+    QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null"));
 }
 
-std::optional<std::string> Chosen(const QString& path) {
-  RepaintPending();
-  if (path.isEmpty()) return std::nullopt;
-  return PathBytes(path);
+// Qt's own dialog, not the desktop's: the desktop's keeps a list of recent files.
+std::optional<std::string> RunFileDialog(QWidget* parent, QFileDialog::AcceptMode mode,
+                                         std::string_view title, std::string_view filter,
+                                         const std::string& start) {
+  for (;;) {
+    KeepNothingFromDialogs();
+    QFileDialog dialog(parent, Latin1(title));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                       : QFileDialog::AnyFile);
+    dialog.setNameFilter(Latin1(QtFilterText(filter)));
+    QString shown = PathText(start);
+    QFileInfo info(shown);
+    if (info.isDir() || shown.isEmpty()) {
+      dialog.setDirectory(shown);
+    } else {
+      dialog.setDirectory(info.absolutePath());
+      dialog.selectFile(info.fileName());
+    }
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    RepaintPending();
+    if (!accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    const QString chosen = dialog.selectedFiles().first();
+    std::string path = RawChosenPath(chosen, start);
+    // The dialog asks before replacing a file only when it can see it; a name it could not
+    // read is asked about here.
+    if (mode == QFileDialog::AcceptSave && path != PathBytes(chosen) &&
+        ::access(path.c_str(), F_OK) == 0) {
+      auto answer =
+          QMessageBox::warning(parent, Latin1(title),
+                               DisplayText(FileTitle(path)) +
+                                   QStringLiteral(" already exists.\nDo you want to replace it?"),
+                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+      if (answer != QMessageBox::Yes) continue;
+    }
+    return path;
+  }
 }
 
 }  // namespace
@@ -88,18 +126,20 @@ std::optional<std::string> QtUi::InputBox(std::string_view prompt, std::string_v
 
 std::optional<std::string> QtUi::OpenFileDialog(std::string_view title, std::string_view filter,
                                                 std::string_view initialPath) {
-  return Chosen(QFileDialog::getOpenFileName(parent_, Latin1(title), StartFolder(initialPath),
-                                             Latin1(QtFilterText(filter))));
+  std::string start(initialPath);
+  if (!start.empty() && !QFileInfo(PathText(start)).isDir()) start = FolderOf(start);
+  return RunFileDialog(parent_, QFileDialog::AcceptOpen, title, filter, start);
 }
 
 std::optional<std::string> QtUi::SaveFileDialog(std::string_view title, std::string_view filter,
                                                 std::string_view initialPath,
                                                 std::string_view fileName) {
-  QString start = StartFolder(initialPath);
+  std::string start(initialPath);
+  if (!start.empty() && !QFileInfo(PathText(start)).isDir()) start = FolderOf(start);
   std::string name = FileTitle(fileName);
-  if (!name.empty()) start = start.isEmpty() ? PathText(name) : start + "/" + PathText(name);
-  return Chosen(
-      QFileDialog::getSaveFileName(parent_, Latin1(title), start, Latin1(QtFilterText(filter))));
+  if (!name.empty())
+    start = start.empty() ? name : (start.back() == '/' ? start : start + "/") + name;
+  return RunFileDialog(parent_, QFileDialog::AcceptSave, title, filter, start);
 }
 
 }  // namespace kav

@@ -16,7 +16,9 @@ CliRegistration::CliRegistration(CliCommand command) {
 }
 
 bool CliSession::Load(const std::string& path) {
-  return LoadVHM(TheModel, path, LoadServices{Report, Dialogs, Textures, Selection});
+  // The log line already goes to stderr; a box with the same text would repeat it.
+  return LoadVHM(TheModel, path,
+                 LoadServices{Report, Dialogs, Textures, Selection, false, &Incomplete});
 }
 
 bool CliSession::Write(const std::string& path) { return WriteVHM(TheModel, path, Dialogs); }

@@ -1,10 +1,11 @@
 // kavernis-cli check IN.vhm [--alias-dir DIR]: the asset check before a creature ships. Exit
-// status 1 when a vertex of the skin or shadow mesh is unassigned or co-located vertices follow
-// different bones; unequal left/right pairs are reported but do not fail the check.
+// status 1 when the file is cut inside a block or holds no model, when a vertex of the skin or
+// shadow mesh is unassigned or co-located vertices follow different bones; unequal left/right
+// pairs are reported but do not fail the check.
 #include "cli/cli_options.h"
 #include "model/strings.h"
-#include "weights/mirror_options.h"
 #include "tools/skin_check.h"
+#include "weights/mirror_options.h"
 
 namespace kav {
 namespace {
@@ -43,9 +44,12 @@ void PrintCheck(std::FILE* out, const Model& model, const SkinCheck& c) {
 
 int Check(CliSession& s, const CliArgs& args) {
   if (!s.Load(args.Positional[0])) return ExitFailed;
-  AliasTable aliases;
-  LoadAndApplyAliases(s, args, aliases);
+  LoadAndApplyAliases(s, args);
+  const AliasTable& aliases = s.Aliases;
   const Model& model = s.TheModel;
+  // A file cut short or holding no model cannot pass, whatever the part that was read holds.
+  bool passed = s.Incomplete.empty();
+  if (!passed) std::fprintf(s.Out, "%s\n", s.Incomplete.c_str());
   if (!model.IsValidMesh(model.SkinMesh)) {
     std::fprintf(s.Out, "no skin mesh\nresult: FAILED\n");
     return ExitFailed;
@@ -53,7 +57,6 @@ int Check(CliSession& s, const CliArgs& args) {
   std::vector<int32_t> meshes{model.SkinMesh};
   if (model.IsValidMesh(model.ShadowMesh) && model.ShadowMesh != model.SkinMesh)
     meshes.push_back(model.ShadowMesh);
-  bool passed = true;
   for (int32_t mesh : meshes) {
     SkinCheck c = CheckSkin(model, mesh, aliases, DefaultMirrorThreshold);
     PrintCheck(s.Out, model, c);
@@ -69,7 +72,7 @@ const CliRegistration registration{
      {AliasDirOption()},
      "per bone of the skin and shadow mesh the vertices\nassigned, unassigned vertices, "
      "co-located vertices\nwith different bones, unequal left/right pairs;\nexit 1 on "
-     "unassigned or disagreeing vertices",
+     "unassigned or disagreeing vertices\nor a file cut short",
      Check}};
 
 }  // namespace

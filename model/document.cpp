@@ -117,7 +117,10 @@ void Document::DropFile(const std::string& path) {
 }
 
 void Document::CommandNew() {
-  if (CloseFile()) host_.ShowNewDialog();
+  if (!CloseFile()) return;
+  // As in OpenFile: the records a failed load left behind must not join the new model.
+  host_.DiscardModel();
+  host_.ShowNewDialog();
 }
 
 void Document::CommandOpen() {

@@ -12,7 +12,7 @@ inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Reads up to `count` comma-separated numbers of text into out; missing pieces stay 0.
 template <size_t N>
-void ReadPieces(std::string_view text, double (&out)[N]) {
+void ReadPieces(std::string_view text, float (&out)[N]) {
   size_t start = 0;
   for (size_t i = 0; i < N; ++i) {
     if (start > text.size()) {
@@ -21,7 +21,7 @@ void ReadPieces(std::string_view text, double (&out)[N]) {
     }
     size_t comma = text.find(',', start);
     size_t end = comma == std::string_view::npos ? text.size() : comma;
-    out[i] = ReadNumber(text.substr(start, end - start));
+    out[i] = ReadFloat(text.substr(start, end - start));
     start = comma == std::string_view::npos ? text.size() + 1 : comma + 1;
   }
 }
@@ -34,7 +34,24 @@ std::string_view Inner(std::string_view text) {
 }  // namespace
 
 double ReadNumber(std::string_view s) {
+  size_t length = 0;
+  return ReadNumber(s, length);
+}
+
+float ReadFloat(std::string_view text) {
+  size_t length = 0;
+  const float value = static_cast<float>(ReadNumber(text, length));
+  // A number beyond the largest float would be held as infinity, which the writer cannot give
+  // back as a number: the model would change silently between two saves.
+  if (std::isinf(value))
+    throw FormatError{"the number \"" + std::string(text.substr(0, length)) +
+                      "\" lies outside the range of a 32-bit float"};
+  return value;
+}
+
+double ReadNumber(std::string_view s, size_t& length) {
   const size_t n = s.size();
+  length = 0;
   size_t i = 0;
   bool plus = false;
   if (i < n && (s[i] == '+' || s[i] == '-')) {
@@ -47,8 +64,10 @@ double ReadNumber(std::string_view s) {
   if (i < n && s[i] == '.') {
     size_t j = i + 1;
     while (j < n && IsDigit(s[j])) ++j;
-    if (j > i + 1) i = j;
-    else if (intDigits == 0) return 0;
+    if (j > i + 1)
+      i = j;
+    else if (intDigits == 0)
+      return 0;
   } else if (intDigits == 0) {
     return 0;
   }
@@ -66,6 +85,7 @@ double ReadNumber(std::string_view s) {
       i = j;
     }
   }
+  length = i;
 
   const char* first = s.data() + (plus ? 1 : 0);
   const char* last = s.data() + i;
@@ -91,8 +111,10 @@ void StripBlanksInto(std::string_view text, std::string& out) {
   out.clear();
   bool quoted = false;
   for (char c : text) {
-    if (c == '"') quoted = !quoted;
-    else if (!quoted && (c == ' ' || c == '\t')) continue;
+    if (c == '"')
+      quoted = !quoted;
+    else if (!quoted && (c == ' ' || c == '\t'))
+      continue;
     out.push_back(c);
   }
 }
@@ -112,15 +134,15 @@ std::string Unquote(std::string_view text) {
 }
 
 Vec3 ParseVector(std::string_view text) {
-  double p[3];
+  float p[3];
   ReadPieces(Inner(text), p);
-  return Vec3{static_cast<float>(p[0]), static_cast<float>(p[2]), -static_cast<float>(p[1])};
+  return Vec3{p[0], p[2], -p[1]};
 }
 
 TexCoord ParseTexCoord(std::string_view text) {
-  double p[2];
+  float p[2];
   ReadPieces(Inner(text), p);
-  return TexCoord{static_cast<float>(p[0]), static_cast<float>(p[1])};
+  return TexCoord{p[0], p[1]};
 }
 
 std::string FolderOf(std::string_view path) {
@@ -175,8 +197,10 @@ char* QuickNumberText(char* p, float value) {
     const double fraction = scaled - static_cast<double>(whole);
     if (std::fabs(fraction - 0.5) < 0x1p-25) return nullptr;
     const uint64_t rounded = whole + (fraction > 0.5 ? 1 : 0);
-    if (rounded < 1000000) --exponent;
-    else if (rounded >= 10000000) ++exponent;
+    if (rounded < 1000000)
+      --exponent;
+    else if (rounded >= 10000000)
+      ++exponent;
     else {
       mantissa = static_cast<uint32_t>(rounded);
       break;

@@ -10,6 +10,10 @@ namespace kav {
 // The longest leading decimal number of the text (sign, digits, period and digits, E or D
 // exponent); 0 when the text does not begin with a number.
 double ReadNumber(std::string_view text);
+// The same, with the count of characters the number takes (0 when there is none).
+double ReadNumber(std::string_view text, size_t& length);
+// ReadNumber as a 32-bit float; throws FormatError when the number lies beyond the float range.
+float ReadFloat(std::string_view text);
 
 // Every space and tab removed that is not between double quotes; the quotes are kept.
 std::string StripBlanks(std::string_view text);
@@ -18,15 +22,16 @@ void StripBlanksInto(std::string_view text, std::string& out);
 // The text with every double quote removed.
 std::string Unquote(std::string_view text);
 
-// "(a,b,c)" read as the held vector (a, c, -b); throws FormatError when shorter than 2 chars.
+// "(a,b,c)" read as the held vector (a, c, -b); throws FormatError when shorter than 2 chars
+// or when a number lies beyond the float range.
 Vec3 ParseVector(std::string_view text);
 // "(u,v)" read unchanged; throws FormatError when shorter than 2 chars.
 TexCoord ParseTexCoord(std::string_view text);
 
 // Paths: '\' and '/' both separate folders.
-std::string FolderOf(std::string_view path);    // up to and including the last separator
-std::string FileTitle(std::string_view path);   // after the last separator
-std::string ExtensionOf(std::string_view path); // after the last period; whole path if none
+std::string FolderOf(std::string_view path);     // up to and including the last separator
+std::string FileTitle(std::string_view path);    // after the last separator
+std::string ExtensionOf(std::string_view path);  // after the last period; whole path if none
 std::string TrimAtNull(std::string_view text);
 
 // A 32-bit float as the model format writes it: 7 significant digits, period, upper-case

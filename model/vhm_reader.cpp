@@ -39,9 +39,10 @@ int16_t ReadIndex(std::string_view text) {
   size_t start = i;
   while (i < text.size() && i - start < 6 && text[i] >= '0' && text[i] <= '9')
     value = value * 10 + (text[i++] - '0');
-  bool plain = i > start && (i == text.size() || (text[i] != '.' && text[i] != 'e' &&
-                                                   text[i] != 'E' && text[i] != 'd' &&
-                                                   text[i] != 'D' && (text[i] < '0' || text[i] > '9')));
+  bool plain =
+      i > start &&
+      (i == text.size() || (text[i] != '.' && text[i] != 'e' && text[i] != 'E' && text[i] != 'd' &&
+                            text[i] != 'D' && (text[i] < '0' || text[i] > '9')));
   double number = plain ? (negative ? -value : value) : std::nearbyint(ReadNumber(text));
   if (!(number >= -32768.0 && number <= 32767.0))
     throw FormatError{"overflow: the index or joint number \"" + std::string(text) +
@@ -172,6 +173,9 @@ struct Scan {
       out = negative ? -value : value;
     } else {
       out = ReadNumber(std::string_view(start, static_cast<size_t>(p - start)));
+      // Beyond the float range: the general way reports it. (The exact way above stays below
+      // 2^53 * 1e22, well inside it.)
+      if (std::isinf(static_cast<float>(out))) return false;
     }
     return true;
   }
@@ -288,25 +292,46 @@ class Reader {
     return true;
   }
 
-  void Line(std::string_view line) {
+  void Line(std::string_view line, int32_t lineNumber) {
     if (line.empty()) return;
-    if (!inBlock_) Header(line);
-    else Body(line);
+    if (!inBlock_)
+      Header(line, lineNumber);
+    else
+      Body(line);
+  }
+
+  // What the text held as a whole, once every line has been read.
+  ReadSummary Summary() const {
+    ReadSummary summary = summary_;
+    if (inBlock_) {
+      summary.EndsInsideBlock = true;
+      summary.OpenKeyword = open_.Keyword;
+      summary.OpenName = open_.Name;
+      summary.OpenLine = open_.Line;
+    }
+    return summary;
   }
 
  private:
-  void Header(std::string_view line) {
-    size_t b = line.find_first_not_of(' ');
-    if (b == std::string_view::npos) return;
-    size_t e = line.find_last_not_of(' ');
-    std::string_view trimmed = line.substr(b, e - b + 1);
-    size_t space = trimmed.find(' ');
-    std::string_view first = trimmed.substr(0, space);
+  // Header and brace lines: tabs count as blanks, as they do inside a block.
+  static bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+  void Header(std::string_view line, int32_t lineNumber) {
+    size_t b = 0, e = line.size();
+    while (b < e && IsBlank(line[b])) ++b;
+    while (e > b && IsBlank(line[e - 1])) --e;
+    if (b == e) return;
+    std::string_view trimmed = line.substr(b, e - b);
+    size_t cut = 0;
+    while (cut < trimmed.size() && !IsBlank(trimmed[cut])) ++cut;
+    std::string_view first = trimmed.substr(0, cut);
     std::string_view second;
-    if (space != std::string_view::npos) {
-      size_t next = trimmed.find(' ', space + 1);
-      second = trimmed.substr(space + 1, next == std::string_view::npos ? next : next - space - 1);
+    if (cut < trimmed.size()) {
+      size_t next = cut + 1;
+      while (next < trimmed.size() && !IsBlank(trimmed[next])) ++next;
+      second = trimmed.substr(cut + 1, next - cut - 1);
     }
+    bool known = true;
     if (KeyIs(first, "fileinfo")) {
       section_ = Section::FileInfo;
     } else if (KeyIs(first, "bone")) {
@@ -323,12 +348,22 @@ class Reader {
     } else if (KeyIs(first, "instance")) {
       section_ = Section::Instance;
       AppendChecked(model_.Instances, "instances").Name = Unquote(second);
-    } else if (first != "{") {
+    } else if (first.front() != '{') {
       // A block under a keyword we do not know is skipped rather than applied to the record
       // read last.
       section_ = Section::Unknown;
+      known = false;
+    } else {
+      known = false;
     }
-    if (line.find('{') != std::string_view::npos) inBlock_ = true;
+    if (first.front() != '{') header_ = {LowerAscii(first), Unquote(second), lineNumber, known};
+    if (line.find('{') != std::string_view::npos) {
+      inBlock_ = true;
+      open_ = header_;
+      if (open_.Line == 0) open_.Line = lineNumber;  // a brace with no header before it
+      if (open_.Known) ++summary_.Blocks;
+      header_ = {};
+    }
   }
 
   void Body(std::string_view line) {
@@ -355,15 +390,20 @@ class Reader {
         break;
       case Section::Material: {
         Material& m = model_.Materials.Last();
-        if (KeyIs(key, "colormap")) m.ColorMap = Unquote(value);
-        else if (KeyIs(key, "opacitymap")) m.OpacityMap = Unquote(value);
-        else if (KeyIs(key, "bumpmap")) m.BumpMap = Unquote(value);
+        if (KeyIs(key, "colormap"))
+          m.ColorMap = Unquote(value);
+        else if (KeyIs(key, "opacitymap"))
+          m.OpacityMap = Unquote(value);
+        else if (KeyIs(key, "bumpmap"))
+          m.BumpMap = Unquote(value);
         break;
       }
       case Section::Bone: {
         Bone& bone = model_.Bones.Last();
-        if (KeyIs(key, "position")) bone.Position = ParseVector(value);
-        else if (KeyIs(key, "rotation")) bone.Rotation = ParseVector(value);
+        if (KeyIs(key, "position"))
+          bone.Position = ParseVector(value);
+        else if (KeyIs(key, "rotation"))
+          bone.Rotation = ParseVector(value);
         else if (!closes) {
           bone.ExtraLines.append(raw);
           bone.ExtraLines.append("\r\n");
@@ -375,10 +415,14 @@ class Reader {
         break;
       case Section::Instance: {
         Instance& inst = model_.Instances.Last();
-        if (KeyIs(key, "mesh")) inst.MeshName = Unquote(value);
-        else if (KeyIs(key, "position")) inst.Position = ParseVector(value);
-        else if (KeyIs(key, "rotation")) inst.Rotation = ParseVector(value);
-        else if (KeyIs(key, "scale")) inst.Scale = static_cast<float>(ReadNumber(value));
+        if (KeyIs(key, "mesh"))
+          inst.MeshName = Unquote(value);
+        else if (KeyIs(key, "position"))
+          inst.Position = ParseVector(value);
+        else if (KeyIs(key, "rotation"))
+          inst.Rotation = ParseVector(value);
+        else if (KeyIs(key, "scale"))
+          inst.Scale = ReadFloat(value);
         break;
       }
       case Section::None:
@@ -468,10 +512,19 @@ class Reader {
     return f;
   }
 
+  // The header line that the next block belongs to, and that of the block being read.
+  struct HeaderLine {
+    std::string Keyword, Name;
+    int32_t Line = 0;
+    bool Known = false;
+  };
+
   Model& model_;
   Section section_ = Section::None;
   bool inBlock_ = false;
   std::string stripped_;
+  HeaderLine header_, open_;
+  ReadSummary summary_;
 };
 
 // Builds, for each joint number, the last bone of one kind that carries it.
@@ -523,8 +576,10 @@ class ProgressPacer {
       const int32_t at = (static_cast<int32_t>(guess) + 127) & ~127;
       if (at > same && at < differs) (Text(at) == now ? same : differs) = at;
       if (differs - 128 > same) {
-        if (Text(differs - 128) == now) same = differs - 128;
-        else differs -= 128;
+        if (Text(differs - 128) == now)
+          same = differs - 128;
+        else
+          differs -= 128;
       }
     }
     while (differs - same > 128) {
@@ -543,7 +598,15 @@ class ProgressPacer {
 
 }  // namespace
 
-void ReadVhmText(Model& model, std::string_view text, Reporter* progress) {
+std::string IncompleteFileText(const ReadSummary& summary) {
+  if (summary.Blocks == 0) return "The file holds no model blocks.";
+  if (!summary.EndsInsideBlock) return {};
+  return "The file ends inside the block of " + summary.OpenKeyword + " \"" + summary.OpenName +
+         "\" that starts on line " + std::to_string(summary.OpenLine) +
+         "; the rest of the model is missing.";
+}
+
+ReadSummary ReadVhmText(Model& model, std::string_view text, Reporter* progress) {
   Reader reader(model);
   ProgressPacer pacer(progress, text.size());
   size_t pos = 0;
@@ -554,7 +617,7 @@ void ReadVhmText(Model& model, std::string_view text, Reporter* progress) {
     try {
       if (!reader.FastLine(text, pos, end)) {
         end = LineEnd(text, pos);
-        reader.Line(text.substr(pos, end - pos));
+        reader.Line(text.substr(pos, end - pos), lineNumber);
       }
     } catch (FormatError& e) {
       e.Description = "Line " + std::to_string(lineNumber) + ": " + e.Description;
@@ -562,12 +625,15 @@ void ReadVhmText(Model& model, std::string_view text, Reporter* progress) {
     }
     pos = end;
     if (pos < text.size()) {
-      if (text[pos] == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n') pos += 2;
-      else pos += 1;
+      if (text[pos] == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n')
+        pos += 2;
+      else
+        pos += 1;
     }
     pacer.Line(pos);
   }
   pacer.End();
+  return reader.Summary();
 }
 
 void ResolveModel(Model& model, Reporter* report) {
@@ -595,8 +661,10 @@ void ResolveModel(Model& model, Reporter* report) {
           break;
         }
     if (!mesh.IsSkin) continue;
-    if (mesh.Name.find('$') == std::string::npos) model.SkinMesh = static_cast<int16_t>(i);
-    else model.ShadowMesh = static_cast<int16_t>(i);
+    if (mesh.Name.find('$') == std::string::npos)
+      model.SkinMesh = static_cast<int16_t>(i);
+    else
+      model.ShadowMesh = static_cast<int16_t>(i);
 
     bool useSkin = i == model.SkinMesh, useShadow = i == model.ShadowMesh;
     int32_t n = std::min(mesh.VertexJoints.Count(), mesh.VertexBones.Count());
@@ -620,7 +688,7 @@ bool LoadVHM(Model& model, const std::string& path, LoadServices services) {
     report.SetStatus("toolhelp", "Loading geometry...");
     report.StartProgress(static_cast<int32_t>(std::min<size_t>(text.size(), 0x7fffffff)));
     progressShown = true;
-    ReadVhmText(model, text, &report);
+    const std::string incomplete = IncompleteFileText(ReadVhmText(model, text, &report));
     report.EndProgress();
     progressShown = false;
 
@@ -629,6 +697,14 @@ bool LoadVHM(Model& model, const std::string& path, LoadServices services) {
     services.Selector.SelectSkinMesh(model.SkinMesh);
     services.Selector.SelectShadowMesh(model.ShadowMesh);
     report.SetStatus("toolhelp", "Ready...");
+    if (services.Incomplete) *services.Incomplete = incomplete;
+    if (!incomplete.empty()) {
+      // What is there stays loaded, but a model that is smaller than its file meant must not
+      // pass for a whole one.
+      report.LogLine(incomplete);
+      if (services.BoxForIncomplete)
+        services.Dialogs.MessageBox(incomplete, MsgIcon::Exclamation, MsgButtons::Ok);
+    }
     return true;
   } catch (const FormatError& e) {
     if (progressShown) report.EndProgress();

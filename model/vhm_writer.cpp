@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -65,6 +66,23 @@ void TripleKey(std::string& out, std::string_view key, const Vec3& v) {
   out.append(")\r\n");
 }
 
+// Infinity and NaN have no number text that reads back as themselves ("inf" reads as 0), so a
+// model holding one is refused whole rather than written changed. `what` names the value.
+template <typename Describe>
+void CheckFinite(float value, Describe what) {
+  if (!std::isfinite(value))
+    throw FormatError{what() + " is not a finite number; the file was not written"};
+}
+
+template <typename Describe>
+void CheckFinite(const Vec3& v, Describe what) {
+  if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) CheckFinite(NAN, what);
+}
+
+std::string Named(std::string_view kind, std::string_view name) {
+  return std::string(kind) + " \"" + std::string(name) + "\"";
+}
+
 template <typename T>
 void CheckLength(const List1<T>& list, const char* what) {
   if (list.Count() > MaxListEntries)
@@ -83,6 +101,8 @@ void WriteMesh(std::string& out, const Model& model, int32_t index,
   Header(out, asSkin ? "skin" : "mesh", mesh.Name);
   for (const MaterialRef& ref : mesh.MaterialRefs) QuotedKey(out, "m", ref.Name);
   for (int32_t v = 1; v <= mesh.VertexCount(); ++v) {
+    CheckFinite(mesh.Vertices[v],
+                [&] { return "vertex " + std::to_string(v) + " of " + Named("mesh", mesh.Name); });
     out.append(" v = ");
     AppendTriple(out, mesh.Vertices[v]);
     if (asSkin) {
@@ -97,14 +117,24 @@ void WriteMesh(std::string& out, const Model& model, int32_t index,
       out.append(")\r\n");
     }
   }
-  for (const TexCoord& t : mesh.TexCoords) {
+  for (int32_t i = 1; i <= mesh.TexCoordCount(); ++i) {
+    const TexCoord& t = mesh.TexCoords[i];
+    auto what = [&] {
+      return "texture coordinate " + std::to_string(i) + " of " + Named("mesh", mesh.Name);
+    };
+    CheckFinite(t.u, what);
+    CheckFinite(t.v, what);
     out.append(" t = (");
     AppendNumber(out, t.u);
     out.push_back(',');
     AppendNumber(out, t.v);
     out.append(")\r\n");
   }
-  for (const Vec3& n : mesh.Normals) TripleKey(out, "n", n);
+  for (int32_t i = 1; i <= mesh.NormalCount(); ++i) {
+    CheckFinite(mesh.Normals[i],
+                [&] { return "normal " + std::to_string(i) + " of " + Named("mesh", mesh.Name); });
+    TripleKey(out, "n", mesh.Normals[i]);
+  }
   for (const Face& f : mesh.Faces) {
     out.append(" f = (");
     AppendIndexTriple(out, f.VertexIndex);
@@ -153,6 +183,8 @@ std::string VhmText(const Model& model) {
   for (int32_t k = 1; k <= model.BoneCount(); ++k) {
     const Bone& b = model.Bones[k];
     jointTexts[static_cast<size_t>(k)] = NumberText(static_cast<float>(JointNumber(b.Name)));
+    CheckFinite(b.Position, [&] { return "the position of " + Named("bone", b.Name); });
+    CheckFinite(b.Rotation, [&] { return "the rotation of " + Named("bone", b.Name); });
     Header(out, "bone", b.Name);
     TripleKey(out, "position", b.Position);
     TripleKey(out, "rotation", b.Rotation);
@@ -166,6 +198,9 @@ std::string VhmText(const Model& model) {
   for (int32_t i = 1; i <= model.MeshCount(); ++i) WriteMesh(out, model, i, jointTexts);
 
   for (const Instance& inst : model.Instances) {
+    CheckFinite(inst.Position, [&] { return "the position of " + Named("instance", inst.Name); });
+    CheckFinite(inst.Rotation, [&] { return "the rotation of " + Named("instance", inst.Name); });
+    CheckFinite(inst.Scale, [&] { return "the scale of " + Named("instance", inst.Name); });
     Header(out, "instance", inst.Name);
     QuotedKey(out, "mesh", inst.MeshName);
     TripleKey(out, "position", inst.Position);

@@ -56,9 +56,9 @@ bool NewModelDialog::Browse(Ui& ui, std::string& dialogPath) {
 }
 
 void NewModelDialog::ClickPreset(int32_t row) {
-  if (row < 0 || static_cast<size_t>(row) >= presets_.size()) return;
-  selected_ = row;
-  if (!modelPath_.empty()) okEnabled_ = true;
+  selected_ = row >= 0 && static_cast<size_t>(row) < presets_.size() ? row : -1;
+  // OK only while a line is selected: a list that merely has the focus offers no preset.
+  okEnabled_ = selected_ >= 0 && !modelPath_.empty();
 }
 
 bool NewModelDialog::Fail(Model& model, LoadServices services, NewModelHost& host,

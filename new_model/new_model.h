@@ -49,7 +49,7 @@ class NewModelDialog {
 
   // "Browse...": the file dialog; dialogPath follows the chosen file. False when cancelled.
   bool Browse(Ui& ui, std::string& dialogPath);
-  // A line of lstPresets clicked.
+  // The selected line of lstPresets changed; -1 when no line is selected any more.
   void ClickPreset(int32_t row);
 
   // "OK": loads the preset, then the skin model into the same model, then lets the user

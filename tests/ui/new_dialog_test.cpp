@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <filesystem>
 #include <functional>
@@ -170,6 +171,45 @@ TEST_F(NewModel, ABadSkinFileIsToldAfterThePresetLoaded) {
             "Cannot load skin model file. Please verify the content of this file.");
   EXPECT_EQ(window->State().TheModel.BoneCount(), 0);
   EXPECT_FALSE(window->State().Doc.FileOpen);
+}
+
+TEST_F(NewModel, OkIsOnOnlyWhileALineIsSelectedEvenWhenTabbingIntoTheList) {
+  New([&](QDialog* d) {
+    ui.Files = {kSkin};
+    Button(d, "cmdBrowse")->click();
+    d->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+    QListWidget* list = Presets(d);
+    for (int i = 0; i < 8 && QApplication::focusWidget() != list; ++i)
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), list);
+    // The list shows a current line with the focus, but none is selected.
+    EXPECT_TRUE(list->selectedItems().isEmpty());
+    EXPECT_FALSE(Button(d, "cmdOK")->isEnabled());
+    const QPoint line = list->visualItemRect(list->item(0)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, line);
+    EXPECT_TRUE(Button(d, "cmdOK")->isEnabled());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, line);
+    ASSERT_TRUE(list->selectedItems().isEmpty());
+    EXPECT_FALSE(Button(d, "cmdOK")->isEnabled());
+    Button(d, "cmdCancel")->click();
+  });
+}
+
+TEST_F(NewModel, NewAfterAFailedOpenStartsFromAnEmptyModel) {
+  const std::string bad = programFolder / "bad.vhm";
+  Spit(bad,
+       Slurp(kExample) + "skin \"Broken\"\r\n{\r\n f = (1,2,99999),(1,1,1),(1,1,1),1\r\n}\r\n");
+  window->OpenFile(bad);
+  ASSERT_FALSE(window->State().Doc.FileOpen);
+  ASSERT_GT(window->State().TheModel.MeshCount(), 0);  // what the failed load left behind
+  choosers.MeshAnswers = {1};
+  New([&](QDialog* d) {
+    Choose(d, 0, kSkin);
+    Button(d, "cmdOK")->click();
+  });
+  EXPECT_EQ(window->State().TheModel.BoneCount(), 44);
+  EXPECT_EQ(window->State().TheModel.MeshCount(), 2);
 }
 
 class NewModelWithoutPresets : public WindowTest {};

@@ -4,8 +4,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <filesystem>
 
 #include "app/command_line.h"
 #include "tests/ui/window_fixture.h"
@@ -155,6 +157,44 @@ TEST_F(StartUp, TheCommandLineFileOpensEvenWithABlankInItsPath) {
   // The texture of the example is missing: that warning brings the log up at the end.
   EXPECT_TRUE(window->Log().isVisible());
   EXPECT_NE(window->Log().Text().find("hide.bmp"), std::string::npos);
+}
+
+TEST_F(StartUp, ARelativeCommandLinePathShowsAsTheFullPath) {
+  TempFolder dir;
+  std::filesystem::create_directory(dir / "models");
+  const std::string path = dir / "models/raptor.vhm";
+  Spit(path, Slurp(kExample));
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(dir.Path());
+  Start("./models/raptor.vhm");
+  std::filesystem::current_path(before);
+  EXPECT_EQ(window->State().Doc.FileName, path);
+  EXPECT_EQ(window->State().Doc.DialogPath, path);
+  EXPECT_EQ(Title(), "KVRN 0.2.7 - [" + path + "]");
+}
+
+TEST_F(StartUp, TheWindowIs660By508OutsideItsFrameAndCentred) {
+  Start();
+  const QRect frame = window->frameGeometry();
+  EXPECT_EQ(frame.size(), QSize(660, 508));
+  const QRect area = window->screen()->availableGeometry();
+  EXPECT_EQ(frame.topLeft(),
+            area.topLeft() + QPoint((area.width() - 660) / 2, (area.height() - 508) / 2));
+  // Smaller is refused.
+  window->resize(400, 300);
+  Settle();
+  EXPECT_EQ(window->frameGeometry().size(), QSize(660, 508));
+}
+
+TEST(CommandLine, OnlyRelativePathsAreMadeFull) {
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path("/usr/share");
+  EXPECT_EQ(FullPath("a/b.vhm"), "/usr/share/a/b.vhm");
+  EXPECT_EQ(FullPath("./a//./b.vhm"), "/usr/share/a/b.vhm");
+  EXPECT_EQ(FullPath("../b.vhm"), "/usr/share/../b.vhm");
+  EXPECT_EQ(FullPath("/m/raptor.vhm"), "/m/raptor.vhm");
+  EXPECT_EQ(FullPath(""), "");
+  std::filesystem::current_path(before);
 }
 
 TEST_F(StartUp, TwoFilesOnTheCommandLineAreTriedAsOnePath) {

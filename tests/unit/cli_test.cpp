@@ -79,5 +79,41 @@ TEST(Cli, StatsPrintsTheListingsInMenuOrder) {
   EXPECT_EQ(some.Out, bones);
 }
 
+TEST(Cli, CutAndEmptyFilesAreNamedOnceAndFailTheCheck) {
+  // Every vertex assigned, so that the part before the cut would pass the check by itself.
+  std::string whole = Slurp(kExample);
+  whole.replace(whole.find("(0,1,0),-1"), 10, "(0,1,0),1");
+  fs::path cut = TempPath("cut.vhm"), empty = TempPath("empty.vhm"), out = TempPath("cut_out.vhm");
+  const std::string cutAfter = " scale = 1\r\n";
+  std::ofstream(cut, std::ios::binary) << whole.substr(0, whole.find(cutAfter) + cutAfter.size());
+  std::ofstream(empty, std::ios::binary) << "";
+  const std::string cutLine =
+      "The file ends inside the block of instance \"Raptor\" that starts on line 30; the rest of "
+      "the model is missing.";
+  const std::string emptyLine = "The file holds no model blocks.";
+
+  auto check = RunCli({"check", cut.string()});
+  EXPECT_EQ(check.Status, 1);
+  EXPECT_EQ(check.Out.rfind(cutLine + "\n", 0), 0u) << check.Out;
+  EXPECT_NE(check.Out.find("\nresult: FAILED\n"), std::string::npos) << check.Out;
+  EXPECT_EQ(check.Err, "Texture \"hide.bmp\" not found.\n" + cutLine + "\n");
+
+  auto checkEmpty = RunCli({"check", empty.string()});
+  EXPECT_EQ(checkEmpty.Status, 1);
+  EXPECT_EQ(checkEmpty.Out, emptyLine + "\nno skin mesh\nresult: FAILED\n");
+  EXPECT_EQ(checkEmpty.Err, emptyLine + "\n");
+
+  // convert writes what it read, and says what is missing.
+  auto convert = RunCli({"convert", cut.string(), out.string()});
+  EXPECT_EQ(convert.Status, 0);
+  EXPECT_EQ(convert.Err, "Texture \"hide.bmp\" not found.\n" + cutLine + "\n");
+  EXPECT_NE(Slurp(out).find(" f = (1,2,3),(1,2,3),(1,1,1),1\r\n}\r\n"), std::string::npos);
+  auto convertEmpty = RunCli({"convert", empty.string(), out.string()});
+  EXPECT_EQ(convertEmpty.Status, 0);
+  EXPECT_EQ(convertEmpty.Err, emptyLine + "\n");
+  EXPECT_EQ(Slurp(out), "fileinfo\r\n{\r\n formatversion = 1.0.2\r\n}\r\n\r\n");
+  for (const fs::path& p : {cut, empty, out}) fs::remove(p);
+}
+
 }  // namespace
 }  // namespace kav

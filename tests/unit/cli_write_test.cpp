@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -62,59 +63,80 @@ Look LookAt(const std::string& path) {
   return {st.st_size, st.st_ino, st.st_ctim};
 }
 
-// The convert of the largest model is killed at moments spread over its run, and right when
-// the first change shows in the folder (when a file is opened for writing). After every kill
-// the target is the previous or the new complete file; only hidden temporary files may be
-// left beside it.
-TEST(CliWrite, AKilledConvertLeavesTheOldOrTheNewCompleteFile) {
+// The tool is killed at moments spread over its run, and right when the first change shows in
+// the folder (when a file is opened for writing): a convert of the largest model onto an older
+// file, and a mirror of the largest model in place. After every kill the target is the previous
+// or the new complete file; only hidden temporary files may be left beside it.
+TEST(CliWrite, AKilledWriteLeavesTheOldOrTheNewCompleteFile) {
   ScratchFolder folder;
-  const std::string in = folder.Write("max.vhm", VhmText(sample::BuildMaxModel()));
-  const std::string out = folder.File("out.vhm");
-  const std::string previous = ScratchFolder::Read(KAV_SAMPLES "/raptor.vhm");
-  ASSERT_FALSE(previous.empty());
+  const std::string max = VhmText(sample::BuildMaxModel());
+  const std::string in = folder.Write("max.vhm", max);
+  struct Case {
+    const char* name;
+    std::string target;
+    std::string previous;
+    std::vector<std::string> args;
+  };
+  const std::string out = folder.File("out.vhm"), self = folder.File("self.vhm");
+  const Case cases[] = {
+      {"convert", out, ScratchFolder::Read(KAV_SAMPLES "/raptor.vhm"), {"convert", in, out}},
+      {"mirror in place", self, max, {"mirror", self, self, "--no-keep"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string name = fs::path(c.target).filename().string();
+    folder.Write(name, c.previous);
+    auto started = std::chrono::steady_clock::now();
+    int status = 0;
+    pid_t pid = StartCli(c.args);
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const auto run = std::chrono::steady_clock::now() - started;  // only to spread the kills
+    const std::string written = ScratchFolder::Read(c.target);
+    ASSERT_NE(written, c.previous);
 
-  auto started = std::chrono::steady_clock::now();
-  int status = 0;
-  pid_t pid = StartCli({"convert", in, out});
-  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  const auto run = std::chrono::steady_clock::now() - started;  // only to spread the kills
-  const std::string written = ScratchFolder::Read(out);
-  ASSERT_NE(written, previous);
-
-  constexpr int kKills = 16;
-  int caughtWriting = 0;
-  for (int i = 0; i < kKills; ++i) {
-    SCOPED_TRACE("kill " + std::to_string(i));
-    folder.Write("out.vhm", previous);
-    const Look before = LookAt(out);
-    const std::vector<std::string> names = FolderNames(folder.Path());
-    pid = StartCli({"convert", in, out});
-    bool exited = false;
-    if (i % 2 == 0) {
-      std::this_thread::sleep_for(run * i / kKills);
-    } else {
-      // Watch for the first sign of writing, then let it go on for a moment that grows.
-      while (!(exited = Exited(pid, status)) && LookAt(out) == before &&
-             FolderNames(folder.Path()) == names) {
+    constexpr int kKills = 12;
+    int caughtWriting = 0;
+    for (int i = 0; i < kKills; ++i) {
+      SCOPED_TRACE("kill " + std::to_string(i));
+      folder.Write(name, c.previous);
+      const Look before = LookAt(c.target);
+      const std::vector<std::string> names = FolderNames(folder.Path());
+      pid = StartCli(c.args);
+      bool exited = false;
+      if (i % 2 == 0) {
+        std::this_thread::sleep_for(run * i / kKills);
+      } else {
+        // Watch for the first sign of writing, then let it go on for a moment that grows.
+        while (!(exited = Exited(pid, status)) && LookAt(c.target) == before &&
+               FolderNames(folder.Path()) == names) {
+        }
+        if (!exited) std::this_thread::sleep_for(std::chrono::microseconds(150 * (i / 2)));
+        caughtWriting += !exited;
       }
-      if (!exited) std::this_thread::sleep_for(std::chrono::microseconds(100 * (i / 2)));
-      caughtWriting += !exited;
+      if (!exited) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+      }
+      const std::string now = ScratchFolder::Read(c.target);
+      EXPECT_TRUE(now == c.previous || now == written)
+          << "the target holds " << now.size() << " bytes: neither the old nor the new file";
+      for (const std::string& left : FolderNames(folder.Path())) {
+        if (left == "max.vhm" || left == name) continue;
+        EXPECT_EQ(left.rfind("." + name + ".kav", 0), 0u) << left;
+      }
     }
-    if (!exited) {
-      ::kill(pid, SIGKILL);
-      ::waitpid(pid, &status, 0);
-    }
-    const std::string now = ScratchFolder::Read(out);
-    EXPECT_TRUE(now == previous || now == written)
-        << "the target holds " << now.size() << " bytes: neither the old nor the new file";
-    for (const std::string& name : FolderNames(folder.Path())) {
-      if (name == "max.vhm" || name == "out.vhm") continue;
-      EXPECT_EQ(name.rfind(".out.vhm.kav", 0), 0u) << name;
-      fs::remove(folder.File(name));
-    }
+    EXPECT_GT(caughtWriting, 0) << "no kill came while the tool was writing";
+    // The next complete run removes what the killed ones left.
+    folder.Write(name, c.previous);
+    pid = StartCli(c.args);
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_EQ(ScratchFolder::Read(c.target), written);
+    std::vector<std::string> only{"max.vhm", name};
+    std::sort(only.begin(), only.end());
+    EXPECT_EQ(FolderNames(folder.Path()), only);
+    fs::remove(c.target);
   }
-  EXPECT_GT(caughtWriting, 0) << "no kill came while the tool was writing";
 }
 
 // A small file system of its own, mounted for the test; only a privileged user can make one.

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "model/vhm_reader.h"
 #include "tests/support/fakes.h"
@@ -192,6 +193,66 @@ TEST_F(LoadTest, InstanceScaleZeroKeepsTheViewScale) {
   EXPECT_EQ(edit.SkinOffset, (Vec3{-1, 0, 0}));
   ASSERT_EQ(ui.Messages.size(), 1u);
   EXPECT_NE(ui.Messages[0].Text.find("previous scale"), std::string::npos);
+}
+
+TEST_F(LoadTest, FileCutInsideABlockLoadsWhatIsThereAndSaysSo) {
+  std::ifstream in(KAV_FIXTURES "/worked_example.vhm", std::ios::binary);
+  std::string whole(std::istreambuf_iterator<char>(in), {});
+  std::string cut = whole.substr(0, whole.find(" t = (1,0)"));
+  ASSERT_TRUE(Load(Write("cut.vhm", cut)));
+  ASSERT_EQ(model.MeshCount(), 1);
+  EXPECT_EQ(model.Meshes[1].VertexCount(), 3);
+  EXPECT_EQ(model.Meshes[1].VertexBones.Raw(), (std::vector<int16_t>{1, 1, 0}));
+  const std::string notice =
+      "The file ends inside the block of skin \"Raptor\" that starts on line 17; the rest of the "
+      "model is missing.";
+  // The box comes after the load's own messages (no instance places the skin yet).
+  ASSERT_EQ(ui.Messages.size(), 2u);
+  EXPECT_EQ(ui.Messages[0].Text.rfind("No instance with the name \"Raptor\"", 0), 0u);
+  EXPECT_EQ(ui.Messages[1].Text, notice);
+  EXPECT_EQ(ui.Messages[1].Icon, MsgIcon::Exclamation);
+  EXPECT_EQ(report.Lines, (std::vector<std::string>{"Texture \"hide.bmp\" not found.", notice}));
+  EXPECT_TRUE(report.LogPending());
+
+  // The whole file says nothing of the kind.
+  ui.Messages.clear();
+  report.Lines.clear();
+  Model fresh;
+  model = fresh;
+  ASSERT_TRUE(Load(KAV_FIXTURES "/worked_example.vhm"));
+  EXPECT_TRUE(ui.Messages.empty());
+  EXPECT_EQ(report.Lines, (std::vector<std::string>{"Texture \"hide.bmp\" not found."}));
+}
+
+TEST_F(LoadTest, FileWithoutModelBlocksIsReportedAndTheLineHandedBack) {
+  for (const std::string& bytes : {std::string(), std::string("just some notes\nnothing else\n"),
+                                   std::string("\x7f"
+                                               "ELF\x02\x01\x01\0\0{\xfe}",
+                                               13)}) {
+    ui.Messages.clear();
+    report.Lines.clear();
+    std::string handedBack = "unchanged";
+    ASSERT_TRUE(LoadVHM(model, Write("none.vhm", bytes),
+                        LoadServices{report, ui, textures, selection, false, &handedBack}));
+    EXPECT_EQ(handedBack, "The file holds no model blocks.");
+    EXPECT_TRUE(ui.Messages.empty()) << "no box when asked for none";
+    EXPECT_EQ(report.Lines, (std::vector<std::string>{"The file holds no model blocks."}));
+    EXPECT_EQ(model.MeshCount() + model.BoneCount(), 0);
+  }
+  ASSERT_TRUE(Load(Write("none.vhm", "")));
+  ASSERT_EQ(ui.Messages.size(), 1u);
+  EXPECT_EQ(ui.Messages[0].Text, "The file holds no model blocks.");
+}
+
+TEST_F(LoadTest, NumberBeyondTheFloatRangeFailsTheLoad) {
+  EXPECT_FALSE(
+      Load(Write("big.vhm", CrLf({"mesh \"m\"", "{", " v = (0,0,0)", " v = (1,2,1E39)", "}"}))));
+  ASSERT_EQ(ui.Messages.size(), 1u);
+  EXPECT_EQ(ui.Messages[0].Text,
+            "Runtime error in LoadVHM\nLine 4: the number \"1E39\" lies outside the range of a "
+            "32-bit float");
+  EXPECT_EQ(ui.Messages[0].Icon, MsgIcon::Critical);
+  EXPECT_EQ(model.Meshes[1].VertexCount(), 1);
 }
 
 }  // namespace

@@ -106,6 +106,9 @@ TEST_F(NewModelFixture, OkIsEnabledOnceBothChoicesAreMadeInEitherOrder) {
   EXPECT_FALSE(dialog.OkEnabled());
   dialog.ClickPreset(0);
   EXPECT_TRUE(dialog.OkEnabled());
+  dialog.ClickPreset(-1);  // the line deselected
+  EXPECT_FALSE(dialog.OkEnabled());
+  EXPECT_EQ(dialog.SelectedPreset(), -1);
 }
 
 TEST_F(NewModelFixture, OkLoadsPresetAndSkinIntoOneModelThenAsksForTheSkin) {

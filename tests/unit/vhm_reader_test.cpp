@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <tuple>
+
 #include "model/vhm_reader.h"
+#include "model/vhm_writer.h"
 #include "tests/support/model_text.h"
 
 namespace kav {
@@ -177,6 +183,113 @@ TEST(VhmReader, ListsLongerThanTheFormatAllowsFail) {
     EXPECT_NE(e.Description.find("32767"), std::string::npos) << e.Description;
   }
   EXPECT_EQ(m.Meshes[1].TexCoordCount(), 32767);
+}
+
+std::string FixtureText() {
+  std::ifstream in(KAV_FIXTURES "/worked_example.vhm", std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string ReplacedEverywhere(std::string text, const std::string& from, const std::string& to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
+}
+
+TEST(VhmReader, TabsAreBlanksOnHeaderAndBraceLines) {
+  const std::string plain = FixtureText();
+  const std::string expected = VhmText(ReadText(plain));
+  ASSERT_NE(expected.find(" f = (1,2,3),(1,2,3),(1,1,1),1"), std::string::npos);
+  for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
+           {"\r\n{\r\n", "\r\n\t{\r\n"},
+           {"\r\n{\r\n", "\r\n{\t\r\n"},
+           {"\r\n{\r\n", "\r\n \t {\t \r\n"},
+           {"\r\n{\r\n", "\r\n\t\r\n{\r\n"},  // a tab-only line between header and brace
+           {"\r\n{\r\n", "\t{\r\n"},          // the brace at the end of the header line
+           {"\"\r\n", "\"\t\r\n"},            // a tab after the name
+           {"\r\n}\r\n", "\r\n\t}\t\r\n"},
+           {"skin \"", "skin\t\""},
+           {"\r\nmaterial \"", "\r\n\tmaterial \""},
+       }) {
+    const std::string text = ReplacedEverywhere(plain, from, to);
+    EXPECT_EQ(VhmText(ReadText(text)), expected) << text;
+  }
+  // An unknown keyword still skips its block, whatever blanks surround it.
+  Model m = ReadText(CrLf(
+      {"mesh \"a\"", "{", " v = (1,1,1)", "}", "\tcamera\t\"c\"", "\t{", " v = (2,2,2)", "}"}));
+  EXPECT_EQ(m.Meshes[1].VertexCount(), 1);
+}
+
+TEST(VhmReader, SummaryTellsAWholeTextFromACutOrEmptyOne) {
+  const std::string plain = FixtureText();
+  auto cutAfter = [&](const std::string& marker) {
+    return plain.substr(0, plain.find(marker) + marker.size());
+  };
+  const std::string missing = "; the rest of the model is missing.";
+  const std::string none = "The file holds no model blocks.";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {plain, ""},
+      {CrLf({"fileinfo", "{", " formatversion = 1.0.2", "}"}), ""},
+      {plain.substr(0, plain.size() - 4), ""},  // the last brace line is there, unended
+      {cutAfter(" v = (1,0,0),1\r\n"),
+       "The file ends inside the block of skin \"Raptor\" that starts on line 17" + missing},
+      {cutAfter(" v = (1,0"),
+       "The file ends inside the block of skin \"Raptor\" that starts on line 17" + missing},
+      {cutAfter("bone \"Bone01\"\r\n{"),
+       "The file ends inside the block of bone \"Bone01\" that starts on line 11" + missing},
+      {CrLf({"MESH \"up\" {", " v = (1,1,1)"}),
+       "The file ends inside the block of mesh \"up\" that starts on line 1" + missing},
+      {CrLf({"fileinfo", "", "{", " formatversion = 1.0.2"}),
+       "The file ends inside the block of fileinfo \"\" that starts on line 1" + missing},
+      {CrLf({"mesh \"a\"", "{", "}", "camera \"c\"", "{", " v = (2,2,2)"}),
+       "The file ends inside the block of camera \"c\" that starts on line 4" + missing},
+      {"", none},
+      {"\r\n\r\n  \r\n", none},
+      {"Shopping list\r\nbread\r\nmilk\n", none},
+      {CrLf({"camera \"c\"", "{", " v = (1,1,1)", "}"}), none},
+      {std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR{\xff", 18), none},
+  };
+  for (const auto& [text, message] : cases) {
+    Model m;
+    EXPECT_EQ(IncompleteFileText(ReadVhmText(m, text, nullptr)), message) << text;
+  }
+  // What was read before the cut is kept.
+  Model m = ReadText(cutAfter(" v = (1,0,0),1\r\n"));
+  ASSERT_EQ(m.MeshCount(), 1);
+  EXPECT_EQ(m.Meshes[1].VertexCount(), 2);
+  EXPECT_EQ(m.Bones[1].Position, (Vec3{0, 1.5f, 0}));
+}
+
+TEST(VhmReader, NumbersBeyondTheFloatRangeFailWithTheLineNumber) {
+  const std::vector<std::tuple<const char*, const char*, std::string>> cases = {
+      {"mesh \"m\"", " v = (1,2,1E39)", "1E39"},
+      {"mesh \"m\"", " v = ( 1E39 , 2 , 3 )", "1E39"},
+      {"skin \"m\"", " v = (1,2,3.4028236E38),1", "3.4028236E38"},
+      {"mesh \"m\"", " t = (0,-1e39)", "-1e39"},
+      {"mesh \"m\"", " n = (1e400,0,0)", "1e400"},
+      {"bone \"b\"", " position = (0,+5D38,0)", "+5D38"},
+      {"instance \"i\"", " scale = 1E39cm", "1E39"},
+      {"instance \"i\"", " rotation = (0,0,99999999999999999999999999999999999999999)",
+       "99999999999999999999999999999999999999999"},
+  };
+  for (const auto& [header, line, number] : cases) {
+    Model m;
+    try {
+      ReadVhmText(m, CrLf({"bone \"first\"", "{", "}", header, "{", line, "}"}), nullptr);
+      ADD_FAILURE() << "no failure for " << line;
+    } catch (const FormatError& e) {
+      EXPECT_EQ(e.Description,
+                "Line 6: the number \"" + number + "\" lies outside the range of a 32-bit float");
+    }
+    EXPECT_EQ(m.BoneCount(), std::string(header).starts_with("bone") ? 2 : 1);
+  }
+  // The edges of the range, and numbers too small for a float, read as before.
+  Model m = ReadText(CrLf({"mesh \"m\"", "{", " v = (3.4028235E38,-3.402823E+38,1E-50)",
+                           " t = (1.401298E-45,0)", "}"}));
+  EXPECT_EQ(m.Meshes[1].Vertices[1].x, std::numeric_limits<float>::max());
+  EXPECT_EQ(m.Meshes[1].Vertices[1].y, 0.0f);
+  EXPECT_EQ(m.Meshes[1].Vertices[1].z, 3.402823E+38f);
+  EXPECT_EQ(m.Meshes[1].TexCoords[1].u, std::numeric_limits<float>::denorm_min());
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 
 #include <sys/stat.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <limits>
 
 #include "model/vhm_writer.h"
 #include "platform/files.h"
@@ -101,6 +104,57 @@ TEST(VhmWriter, FailuresAreReportedAndLeaveNoClaimOfSuccess) {
   std::string back, error;
   ASSERT_TRUE(ReadWholeFile(path, back, error));
   EXPECT_EQ(back, VhmText(m));
+  std::filesystem::remove(path);
+}
+
+TEST(VhmWriter, NonFiniteNumbersAreRefusedAndTheFileIsLeftAlone) {
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::nanf("");
+  auto base = [] {
+    Model m;
+    m.Bones.Append().Name = "Bone01";
+    Mesh& mesh = m.Meshes.Append();
+    mesh.Name = "Body";
+    mesh.Vertices.Append({1, 2, 3});
+    mesh.Vertices.Append({0, 0, 0});
+    mesh.TexCoords.Append({0.5f, 0.5f});
+    mesh.Normals.Append({0, 1, 0});
+    m.Instances.Append().Name = "Body";
+    return m;
+  };
+  const std::vector<std::pair<std::function<void(Model&)>, std::string>> cases = {
+      {[&](Model& m) { m.Meshes[1].Vertices[2].y = nan; }, "vertex 2 of mesh \"Body\""},
+      {[&](Model& m) { m.Meshes[1].TexCoords[1].v = -inf; },
+       "texture coordinate 1 of mesh \"Body\""},
+      {[&](Model& m) { m.Meshes[1].Normals[1].z = inf; }, "normal 1 of mesh \"Body\""},
+      {[&](Model& m) { m.Bones[1].Position.x = inf; }, "the position of bone \"Bone01\""},
+      {[&](Model& m) { m.Bones[1].Rotation.z = nan; }, "the rotation of bone \"Bone01\""},
+      {[&](Model& m) { m.Instances[1].Rotation.y = -inf; }, "the rotation of instance \"Body\""},
+      {[&](Model& m) { m.Instances[1].Scale = nan; }, "the scale of instance \"Body\""},
+  };
+  const std::string path =
+      (std::filesystem::temp_directory_path() / "kav_writer_nonfinite.vhm").string();
+  for (const auto& [spoil, what] : cases) {
+    Model m = base();
+    spoil(m);
+    std::ofstream(path, std::ios::binary) << "previous";
+    test::ScriptedUi ui;
+    EXPECT_FALSE(WriteVHM(m, path, ui)) << what;
+    ASSERT_EQ(ui.Messages.size(), 1u);
+    EXPECT_EQ(ui.Messages[0].Text, "Runtime error in WriteVHM\n" + what +
+                                       " is not a finite number; the file was not written");
+    std::string back, error;
+    ASSERT_TRUE(ReadWholeFile(path, back, error));
+    EXPECT_EQ(back, "previous");
+  }
+  // The largest floats are numbers like any other and come back as they were written.
+  Model big = base();
+  big.Meshes[1].Vertices[1] = {std::numeric_limits<float>::max(),
+                               -std::numeric_limits<float>::max(),
+                               std::numeric_limits<float>::denorm_min()};
+  const std::string text = VhmText(big);
+  EXPECT_NE(text.find(" v = (3.402823E+38,-1.401298E-45,-3.402823E+38)\r\n"), std::string::npos)
+      << text;
+  EXPECT_EQ(VhmText(test::ReadText(text)), text);
   std::filesystem::remove(path);
 }
 

@@ -1,0 +1,109 @@
+// File names that are not UTF-8 (Latin-1 names from old asset disks) keep their bytes through
+// drops and the file dialogs.
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QTimer>
+#include <filesystem>
+
+#include "app/raw_paths.h"
+#include "tests/ui/window_fixture.h"
+
+namespace kav::test {
+namespace {
+
+const std::string kLatin1Name = "caf\xE9 raptor.vhm";  // "café raptor.vhm" in Latin-1
+
+TEST(RawPaths, FileUrlsDecodeToTheirBytes) {
+  struct Case {
+    std::string url;
+    std::optional<std::string> path;
+  };
+  const Case cases[] = {
+      {"file:///m/caf%E9.vhm", "/m/caf\xE9.vhm"},
+      {"file:///m/caf%c3%a9.vhm", "/m/caf\xC3\xA9.vhm"},
+      {"file://localhost/m/a%20b.vhm", "/m/a b.vhm"},
+      {"FILE:/m/x.vhm", "/m/x.vhm"},
+      {"file:///m/100%.vhm", "/m/100%.vhm"},  // not an escape: kept as written
+      {"file:///m/%zz.vhm", "/m/%zz.vhm"},
+      {"file:///m/x.vhm#part", "/m/x.vhm"},
+      {"file://server/share/x.vhm", std::nullopt},
+      {"http://example.org/x.vhm", std::nullopt},
+      {"file:relative.vhm", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FileUrlBytes(c.url), c.path) << c.url;
+}
+
+class RawNames : public WindowTest {
+ protected:
+  TempFolder dir;
+  std::string path;
+  void SetUp() override {
+    WindowTest::SetUp();
+    path = dir / kLatin1Name;
+    Spit(path, Slurp(kExample));
+  }
+  void Drop(QMimeData* data) {
+    QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, data, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(window.get(), &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(100, 100), Qt::CopyAction, data, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(window.get(), &drop);
+    delete data;
+    Settle();
+  }
+};
+
+TEST_F(RawNames, ADroppedLatin1NameOpensUnderItsOwnBytes) {
+  Start();
+  // As a file manager sends it: the bytes percent-encoded in the URL list.
+  std::string url = "file://" + dir.Path() + "/caf%E9%20raptor.vhm";
+  auto* data = new QMimeData;
+  data->setData("text/uri-list", QByteArray::fromStdString(url + "\r\n"));
+  Drop(data);
+  EXPECT_TRUE(window->State().Doc.FileOpen);
+  EXPECT_EQ(window->State().Doc.FileName, path);
+  EXPECT_EQ(Title(), "KVRN 0.2.7 - [" + dir.Path() + "/caf\xC3\xA9 raptor.vhm]");
+
+  // The same drop given as a URL object.
+  ui.Answers = {MsgAnswer::Yes};
+  data = new QMimeData;
+  data->setUrls({QUrl::fromEncoded(QByteArray::fromStdString(url))});
+  Drop(data);
+  EXPECT_EQ(window->State().Doc.FileName, path);
+  EXPECT_EQ(ui.Messages.size(), 1u);  // the discard question, and no complaint
+}
+
+TEST_F(RawNames, SaveAsWithTheShownNameWritesTheSameFile) {
+  ScriptedUi unused;
+  MainWindowOptions options = PlainWindowOptions(unused, programFolder);
+  options.Dialogs = nullptr;  // the real file dialog and its question
+  window = std::make_unique<frmMain>(options);
+  Start(path);
+  ASSERT_EQ(window->State().Doc.FileName, path);
+
+  std::vector<std::string> seen;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+      seen.push_back("dialog " + files->windowTitle().toStdString());
+      static_cast<QDialog*>(files)->accept();  // the name as the dialog offers it
+    } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      seen.push_back(box->text().toStdString());
+      box->button(QMessageBox::Yes)->click();
+    }
+  });
+  answer.start(20);
+  Trigger("mnuFileSaveAs");
+  answer.stop();
+
+  EXPECT_EQ(seen, (std::vector<std::string>{
+                      "dialog Save File",
+                      "caf\xC3\xA9 raptor.vhm already exists.\nDo you want to replace it?"}));
+  EXPECT_EQ(window->State().Doc.FileName, path);
+  EXPECT_EQ(dir.Files(), std::vector<std::string>{kLatin1Name});
+}
+
+}  // namespace
+}  // namespace kav::test
