@@ -5,16 +5,19 @@
 namespace kav {
 namespace {
 
-// The fixed places of the info header. The 14-byte file header is not read: the pixel data is
-// found after the palette, as the game's tools wrote it.
-constexpr size_t WidthAt = 18, HeightAt = 22, BitCountAt = 28, ColorsUsedAt = 46, PaletteAt = 54;
-constexpr size_t OpacityPixelsAt = PaletteAt + 256 * 4;
+// The fixed places of the two headers; every info header from 40 bytes on starts alike. Of the
+// 14-byte file header only the pixel-data offset is used.
+constexpr size_t PixelOffsetAt = 10, HeaderSizeAt = 14, WidthAt = 18, HeightAt = 22,
+                 BitCountAt = 28, ColorsUsedAt = 46, ShortHeadersEnd = 54;
+constexpr size_t OpacityPaletteEntries = 256;
 
-// A bitmap read as bytes where everything past the end of the file reads as 0, so a short file
-// can never make us read outside it: missing pixels come out black, missing opacity transparent.
+// A bitmap read as bytes where everything past the end of the file reads as 0. The pixel
+// checks below refuse a file too short for its pixels, so only headers and palettes cut short
+// ever read those zeros.
 class Bytes {
  public:
   explicit Bytes(std::string_view data) : data_(data) {}
+  size_t Size() const { return data_.size(); }
   uint8_t At(size_t offset) const {
     return offset < data_.size() ? static_cast<uint8_t>(data_[offset]) : 0;
   }
@@ -33,17 +36,69 @@ class Bytes {
 
 std::string Quoted(std::string_view path) { return "\"" + std::string(path) + "\""; }
 
-// Rows of real bitmap files are padded to 4 bytes. Only rows 2 pixels wide carry padding at
-// the sides accepted here, so every wider bitmap reads as one contiguous block.
-size_t RowBytes(int32_t width, int32_t bytesPerPixel) {
-  return (static_cast<size_t>(width) * bytesPerPixel + 3) & ~size_t{3};
+// Where one bitmap keeps its palette and its pixel rows.
+struct Layout {
+  size_t PaletteAt = ShortHeadersEnd;
+  size_t PixelsAt = ShortHeadersEnd;
+  size_t RowBytes = 0;
+  size_t Needed = 0;  // the file must reach this far: up to the last pixel of the last row
+};
+
+// The palette follows the info header. The game's tools wrote the 40-byte header; image editors
+// and converters often write the larger ones (124 bytes is common), which move the palette on.
+size_t PaletteStart(const Bytes& file) {
+  const int32_t headerSize = file.Int32(HeaderSizeAt);
+  switch (headerSize) {
+    case 52:
+    case 56:
+    case 64:
+    case 108:
+    case 124:
+      return 14 + static_cast<size_t>(headerSize);
+    default:
+      return ShortHeadersEnd;
+  }
 }
 
-void CheckSize(int32_t width, int32_t height) {
-  if (width > MaxBitmapSide || height > MaxBitmapSide)
-    throw BitmapError("Bitmap of " + std::to_string(width) + " x " + std::to_string(height) +
-                      " pixels is too large (at most " + std::to_string(MaxBitmapSide) +
-                      " per side)");
+// Pixels start at the file header's pixel-data offset when it points behind the palette and
+// into the file; otherwise right after the palette, as the game's tools laid them out.
+// Rows are padded to 4 bytes as in every real bitmap file; at the sides accepted here only rows
+// 2 pixels wide carry padding, so every wider bitmap reads as one contiguous block. A map 2
+// pixels wide that holds its rows only without padding is read without it.
+Layout PixelLayout(const Bytes& file, size_t paletteEntries, int32_t width, int32_t height,
+                   int32_t bytesPerPixel) {
+  Layout l;
+  l.PaletteAt = PaletteStart(file);
+  const size_t afterPalette = l.PaletteAt + 4 * paletteEntries;
+  const uint32_t offset = static_cast<uint32_t>(file.Int32(PixelOffsetAt));
+  l.PixelsAt = offset >= afterPalette && offset < file.Size() ? offset : afterPalette;
+  const size_t rowPixels = static_cast<size_t>(width) * bytesPerPixel;
+  const auto needed = [&](size_t rowBytes) {
+    return l.PixelsAt + (static_cast<size_t>(height) - 1) * rowBytes + rowPixels;
+  };
+  l.RowBytes = (rowPixels + 3) & ~size_t{3};
+  if (file.Size() < needed(l.RowBytes) && file.Size() >= needed(rowPixels)) l.RowBytes = rowPixels;
+  l.Needed = needed(l.RowBytes);
+  return l;
+}
+
+// Says so and returns false when the file ends before the pixels its header claims; checked
+// before any memory is taken for them, so a few header bytes cannot ask for gigabytes.
+bool HoldsItsPixels(const Bytes& file, const Layout& l, int32_t width, int32_t height,
+                    std::string_view path, Reporter& report) {
+  if (file.Size() >= l.Needed) return true;
+  report.LogLine("Texture " + Quoted(path) + " is cut short: its " + std::to_string(width) + " x " +
+                 std::to_string(height) + " pixels need " + std::to_string(l.Needed) +
+                 " bytes, the file has " + std::to_string(file.Size()) + ".");
+  return false;
+}
+
+bool WithinPixelBudget(int32_t width, int32_t height, std::string_view path, Reporter& report) {
+  if (int64_t{width} * height <= MaxBitmapPixels) return true;
+  report.LogLine("Texture " + Quoted(path) + " has " + std::to_string(width) + " x " +
+                 std::to_string(height) + " pixels, more than the " +
+                 std::to_string(MaxBitmapPixels) + " a texture may have.");
+  return false;
 }
 
 Texels Blank(int32_t width, int32_t height) {
@@ -54,18 +109,10 @@ Texels Blank(int32_t width, int32_t height) {
   return t;
 }
 
-void Decode8(const Bytes& file, Texels& t, std::string_view colorPath, Reporter& report) {
-  int32_t colorsUsed = file.Int32(ColorsUsedAt);
-  if (colorsUsed == 0) {
-    colorsUsed = 256;
-    report.LogLine("Texture " + Quoted(colorPath) + " is corrupted, see readme FAQ for details.");
-  }
-  if (colorsUsed < 0) throw BitmapError("Bitmap palette size " + std::to_string(colorsUsed));
-  // Indices at or beyond the palette's size draw black, like entries missing from the file.
-  uint8_t palette[256][3] = {};
+// Reads the palette; indices at or beyond its size (colours used) draw black.
+void ReadPalette(const Bytes& file, size_t at, int32_t colorsUsed, uint8_t (&palette)[256][3]) {
   const int32_t entries = colorsUsed < 256 ? colorsUsed : 256;
-  for (int32_t e = 0; e < entries; ++e) {
-    size_t at = PaletteAt + 4 * static_cast<size_t>(e);
+  for (int32_t e = 0; e < entries; ++e, at += 4) {
     palette[e][0] = file.At(at + 2);
     palette[e][1] = file.At(at + 1);
     palette[e][2] = file.At(at);
@@ -73,28 +120,46 @@ void Decode8(const Bytes& file, Texels& t, std::string_view colorPath, Reporter&
   // A pure blue first entry marks the background of the game's tools: shown dark grey.
   if (entries > 0 && palette[0][0] == 0 && palette[0][1] == 0 && palette[0][2] == 255)
     palette[0][0] = palette[0][1] = palette[0][2] = 63;
-  const size_t pixelsAt = PaletteAt + 4 * static_cast<size_t>(colorsUsed);
-  const size_t row = RowBytes(t.Width, 1);
+}
+
+std::optional<Texels> Decode8(const Bytes& file, int32_t width, int32_t height,
+                              std::string_view colorPath, Reporter& report) {
+  int32_t colorsUsed = file.Int32(ColorsUsedAt);
+  if (colorsUsed == 0) {
+    colorsUsed = 256;
+    report.LogLine("Texture " + Quoted(colorPath) + " is corrupted, see readme FAQ for details.");
+  }
+  if (colorsUsed < 0) throw BitmapError("Bitmap palette size " + std::to_string(colorsUsed));
+  const Layout l = PixelLayout(file, static_cast<size_t>(colorsUsed), width, height, 1);
+  if (!HoldsItsPixels(file, l, width, height, colorPath, report)) return std::nullopt;
+  uint8_t palette[256][3] = {};
+  ReadPalette(file, l.PaletteAt, colorsUsed, palette);
+  Texels t = Blank(width, height);
   uint8_t* out = t.Rgba.data();
-  for (int32_t y = 0; y < t.Height; ++y)
-    for (int32_t x = 0; x < t.Width; ++x, out += 4) {
-      uint8_t index = file.At(pixelsAt + y * row + x);
+  for (int32_t y = 0; y < height; ++y)
+    for (int32_t x = 0; x < width; ++x, out += 4) {
+      const uint8_t index = file.At(l.PixelsAt + y * l.RowBytes + x);
       out[0] = palette[index][0];
       out[1] = palette[index][1];
       out[2] = palette[index][2];
     }
+  return t;
 }
 
-void Decode24(const Bytes& file, Texels& t) {
-  const size_t row = RowBytes(t.Width, 3);
+std::optional<Texels> Decode24(const Bytes& file, int32_t width, int32_t height,
+                               std::string_view colorPath, Reporter& report) {
+  const Layout l = PixelLayout(file, 0, width, height, 3);
+  if (!HoldsItsPixels(file, l, width, height, colorPath, report)) return std::nullopt;
+  Texels t = Blank(width, height);
   uint8_t* out = t.Rgba.data();
-  for (int32_t y = 0; y < t.Height; ++y)
-    for (int32_t x = 0; x < t.Width; ++x, out += 4) {
-      size_t at = PaletteAt + y * row + 3 * static_cast<size_t>(x);
+  for (int32_t y = 0; y < height; ++y)
+    for (int32_t x = 0; x < width; ++x, out += 4) {
+      const size_t at = l.PixelsAt + y * l.RowBytes + 3 * static_cast<size_t>(x);
       out[0] = file.At(at + 2);
       out[1] = file.At(at + 1);
       out[2] = file.At(at);
     }
+  return t;
 }
 
 }  // namespace
@@ -112,13 +177,9 @@ std::optional<Texels> DecodeColorMap(std::string_view bytes, std::string_view co
     report.LogLine("Texture " + Quoted(colorPath) + " is not 8-bit or 24-bit.");
     return std::nullopt;
   }
-  CheckSize(width, height);
-  Texels t = Blank(width, height);
-  if (bits == 8)
-    Decode8(file, t, colorPath, report);
-  else
-    Decode24(file, t);
-  return t;
+  if (!WithinPixelBudget(width, height, colorPath, report)) return std::nullopt;
+  return bits == 8 ? Decode8(file, width, height, colorPath, report)
+                   : Decode24(file, width, height, colorPath, report);
 }
 
 bool ApplyOpacityMap(Texels& texels, std::string_view bytes, std::string_view opacityPath,
@@ -143,12 +204,13 @@ bool ApplyOpacityMap(Texels& texels, std::string_view bytes, std::string_view op
     report.LogLine(prefix + " does not have 256 palette entries.");
     return false;
   }
+  const Layout l = PixelLayout(file, OpacityPaletteEntries, texels.Width, texels.Height, 1);
+  if (!HoldsItsPixels(file, l, texels.Width, texels.Height, opacityPath, report)) return false;
   // The palette index itself is the opacity: 0 transparent, 255 opaque.
-  const size_t row = RowBytes(texels.Width, 1);
   uint8_t* out = texels.Rgba.data();
   for (int32_t y = 0; y < texels.Height; ++y)
     for (int32_t x = 0; x < texels.Width; ++x, out += 4)
-      out[3] = file.At(OpacityPixelsAt + y * row + x);
+      out[3] = file.At(l.PixelsAt + y * l.RowBytes + x);
   return true;
 }
 

@@ -20,18 +20,25 @@ struct Texels {
   std::vector<uint8_t> Rgba;
 };
 
-// A failure that is not one of the logged checks (a bitmap too large to hold, for instance);
+// A failure that is not one of the logged checks (a negative palette size, for instance);
 // the loader turns it into its runtime-error box.
 class BitmapError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
 
-// Sides above this are refused before any memory is taken: a few header bytes must not be able
-// to ask for gigabytes.
-inline constexpr int32_t MaxBitmapSide = 8192;
+// The most pixels one texture may have, refused with a log line before any memory is taken: the
+// area of 8192 x 8192, the largest picture that ever loaded, in any shape (16384 x 2 is fine).
+// As RGBA that is 256 MB, and the mipmap chain a third more.
+inline constexpr int64_t MaxBitmapPixels = int64_t{8192} * 8192;
 
-// The colour map alone. Logs and returns nullopt when the map is refused; throws BitmapError.
+// No bitmap within that budget reaches further into its file than this: at most 4 bytes per
+// pixel (rows 2 pixels wide pad 6 bytes to 8), behind headers and a palette far smaller than the
+// margin. Reading a bitmap can stop here, whatever the size of the file named.
+inline constexpr size_t MaxBitmapFileBytes = 4 * MaxBitmapPixels + 65536;
+
+// The colour map alone. Logs and returns nullopt when the map is refused (also when the file is
+// too short for the pixels its header claims); throws BitmapError.
 std::optional<Texels> DecodeColorMap(std::string_view bytes, std::string_view colorPath,
                                      Reporter& report);
 

@@ -139,6 +139,26 @@ TEST(Textures, IdsCountFromOneAndAFailedLoadAddsNoEntry) {
   EXPECT_EQ(s.Load(good), 1);
 }
 
+// A header that claims more pixels than its file holds is one log line, not a box, and takes no
+// texture memory; a long thin map within the pixel budget loads.
+TEST(Textures, AShortFileIsLoggedAndALongThinMapLoads) {
+  Textured s;
+  ASSERT_TRUE(s.gl.Valid());
+  std::string lying = Bmp24(2, 2, std::vector<sample::Rgb>(4)).substr(0, 54);
+  lying.replace(18, 8, std::string("\x00\x20\x00\x00\x00\x20\x00\x00", 8));
+  const std::string path = s.folder.Write("lying.bmp", lying);
+  EXPECT_EQ(s.Load(path), 0);
+  EXPECT_EQ(s.log.Lines, std::vector<std::string>{"Texture \"" + path +
+                                                  "\" is cut short: its 8192 x 8192 pixels need "
+                                                  "201326646 bytes, the file has 54."});
+  EXPECT_TRUE(s.ui.Messages.empty());
+  EXPECT_EQ(s.textures.TextureCount(), 0);
+  EXPECT_EQ(s.Load(s.folder.Write("thin.bmp", Bmp24(16384, 2, std::vector<sample::Rgb>(32768)))),
+            1);
+  EXPECT_EQ(s.log.Lines.size(), 1u);
+  EXPECT_TRUE(s.ui.Messages.empty());
+}
+
 TEST(Textures, AnUnreadableFileShowsTheRuntimeErrorBox) {
   Textured s;
   ASSERT_TRUE(s.gl.Valid());

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "samples/bmp.h"
 #include "tests/support/fakes.h"
+#include "tests/support/scratch_folder.h"
 
 namespace kav {
 namespace {
@@ -14,6 +16,7 @@ struct Bmp {
   int16_t Bits = 24;
   int32_t Compression = 0;
   int32_t ColorsUsed = 0;
+  uint32_t PixelOffset = 0;      // the file header's pixel-data offset
   std::vector<uint8_t> Palette;  // blue, green, red, reserved per entry
   std::vector<uint8_t> Pixels;
 
@@ -24,6 +27,7 @@ struct Bmp {
     };
     b[0] = 'B';
     b[1] = 'M';
+    put(10, PixelOffset, 4);
     put(14, 40, 4);
     put(18, static_cast<uint32_t>(Width), 4);
     put(22, static_cast<uint32_t>(Height), 4);
@@ -154,51 +158,178 @@ TEST(BitmapDecode, APureBlueFirstPaletteEntryShowsDarkGrey) {
   }
 }
 
-// Real files pad rows to 4 bytes; at 2 pixels wide that padding lies between the rows.
-TEST(BitmapDecode, RowsTwoPixelsWideSkipTheirPadding) {
-  Bmp b;
-  b.Width = 2;
-  b.Height = 2;
-  b.Pixels = {1, 2, 3, 4, 5, 6, 0xEE, 0xEE, 7, 8, 9, 10, 11, 12, 0xEE, 0xEE};
+// Real files pad rows to 4 bytes; at 2 pixels wide that padding lies between the rows. A file
+// that holds the rows only without padding is read without it.
+TEST(BitmapDecode, RowsTwoPixelsWideSkipTheirPaddingWhereTheFileHasIt) {
+  const std::vector<uint8_t> padded = {1, 2, 3, 4,  5,  6,  0xEE, 0xEE,
+                                       7, 8, 9, 10, 11, 12, 0xEE, 0xEE};
+  for (size_t keep : {padded.size(), padded.size() - 2}) {
+    SCOPED_TRACE(keep);
+    Bmp b;
+    b.Width = 2;
+    b.Height = 2;
+    b.Pixels.assign(padded.begin(), padded.begin() + static_cast<std::ptrdiff_t>(keep));
+    test::RecordingReporter log;
+    auto t = DecodeColorMap(b.Bytes(), "c.bmp", log);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(Texel(*t, 2), (std::vector<uint8_t>{9, 8, 7, 255}));
+    EXPECT_EQ(Texel(*t, 3), (std::vector<uint8_t>{12, 11, 10, 255}));
+  }
+  Bmp unpadded;
+  unpadded.Width = 2;
+  unpadded.Height = 2;
+  unpadded.Pixels = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
   test::RecordingReporter log;
-  auto t = DecodeColorMap(b.Bytes(), "c.bmp", log);
+  auto t = DecodeColorMap(unpadded.Bytes(), "c.bmp", log);
   ASSERT_TRUE(t);
   EXPECT_EQ(Texel(*t, 2), (std::vector<uint8_t>{9, 8, 7, 255}));
   EXPECT_EQ(Texel(*t, 3), (std::vector<uint8_t>{12, 11, 10, 255}));
 }
 
-// Whatever a short file promises, nothing is read past its end: missing pixels are black.
-TEST(BitmapDecode, TruncatedFilesNeverReadPastTheirEnd) {
-  Bmp b = Solid24(4, 4);
-  std::string bytes = b.Bytes();
+// Whatever its header claims, a file too short for its pixels is refused with a log line before
+// their memory is taken, and the loader goes on with the next map.
+TEST(BitmapDecode, AFileTooShortForItsPixelsIsRefused) {
+  Bmp huge = Solid24(2, 2);
+  huge.Width = huge.Height = 8192;
+  huge.Pixels.clear();
+  const std::string full = Solid24(4, 4).Bytes();
+  Bmp palette = Grey8(4, 4, {});
+  palette.Palette.resize(40);
   struct Case {
-    size_t keep;
-    std::vector<uint8_t> lastTexel;
+    const char* name;
+    std::string bytes;
+    std::string line;
   };
-  for (const Case& c : {Case{bytes.size() - 1, {0, 0x40, 0x40, 255}}, Case{60, {0, 0, 0, 255}},
-                        Case{54, {0, 0, 0, 255}}, Case{30, {0, 0, 0, 255}}}) {
-    SCOPED_TRACE(c.keep);
+  const std::string cut = "Texture \"c.bmp\" is cut short: its ";
+  const Case cases[] = {
+      {"header alone claims 8192 x 8192", huge.Bytes(),
+       cut + "8192 x 8192 pixels need 201326646 bytes, the file has 54."},
+      {"last byte missing", full.substr(0, full.size() - 1),
+       cut + "4 x 4 pixels need 102 bytes, the file has 101."},
+      {"no pixels", full.substr(0, 54), cut + "4 x 4 pixels need 102 bytes, the file has 54."},
+      {"palette cut short", palette.Bytes(),
+       cut + "4 x 4 pixels need 1094 bytes, the file has 94."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     test::RecordingReporter log;
-    auto t = DecodeColorMap(std::string_view(bytes).substr(0, c.keep), "c.bmp", log);
-    ASSERT_TRUE(t);
-    EXPECT_EQ(Texel(*t, 15), c.lastTexel);
-    EXPECT_EQ(Texel(*t, 0), c.keep >= 57 ? (std::vector<uint8_t>{0x40, 0x40, 0x40, 255})
-                                         : (std::vector<uint8_t>{0, 0, 0, 255}));
+    EXPECT_FALSE(DecodeColorMap(c.bytes, "c.bmp", log));
+    EXPECT_EQ(log.Lines, std::vector<std::string>{c.line});
   }
   test::RecordingReporter log;
-  EXPECT_FALSE(DecodeColorMap(std::string_view(bytes).substr(0, 20), "c.bmp", log));
+  EXPECT_FALSE(DecodeColorMap(std::string_view(full).substr(0, 20), "c.bmp", log));
   EXPECT_EQ(log.Lines.size(), 1u) << "a header cut short has no sides";
-  Bmp p = Grey8(4, 4, {});
-  p.Palette.resize(40);
-  EXPECT_TRUE(DecodeColorMap(p.Bytes(), "c.bmp", log)) << "palette cut short";
+  const std::string opacity = Grey8(4, 4, std::vector<uint8_t>(16, 255)).Bytes();
+  log.Lines.clear();
+  EXPECT_FALSE(DecodeTexture(full, "c.bmp", opacity.substr(0, opacity.size() - 1), "o.bmp", log));
+  EXPECT_EQ(log.Lines, std::vector<std::string>{"Texture \"o.bmp\" is cut short: its 4 x 4 "
+                                                "pixels need 1094 bytes, the file has 1093."});
 }
 
-TEST(BitmapDecode, HugeSidesAreRefusedBeforeAnyMemoryIsTaken) {
-  Bmp b = Solid24(2, 2);
-  b.Width = 1 << 20;
-  b.Height = 1 << 20;
+// The budget counts pixels, not sides: long thin maps load, and a huge area is refused before
+// anything is read or allocated, whatever the file holds.
+TEST(BitmapDecode, APixelBudgetRefusesHugeAreasButNotLongSides) {
   test::RecordingReporter log;
-  EXPECT_THROW(DecodeColorMap(b.Bytes(), "c.bmp", log), BitmapError);
+  std::vector<sample::Rgb> row(16384 * 2, {1, 2, 3});
+  row.back() = {9, 8, 7};
+  auto thin = DecodeColorMap(sample::Bmp24(16384, 2, row), "thin.bmp", log);
+  ASSERT_TRUE(thin);
+  EXPECT_TRUE(log.Lines.empty());
+  EXPECT_EQ(Texel(*thin, 0), (std::vector<uint8_t>{1, 2, 3, 255}));
+  EXPECT_EQ(Texel(*thin, 16384 * 2 - 1), (std::vector<uint8_t>{9, 8, 7, 255}));
+
+  struct Case {
+    int32_t w, h;
+    std::string line;
+  };
+  const std::string t = "Texture \"c.bmp\" has ";
+  const std::string more = " pixels, more than the 67108864 a texture may have.";
+  for (const Case& c : {Case{16384, 8192, t + "16384 x 8192" + more},
+                        Case{1 << 30, 1 << 30, t + "1073741824 x 1073741824" + more}}) {
+    Bmp b = Solid24(2, 2);
+    b.Width = c.w;
+    b.Height = c.h;
+    log.Lines.clear();
+    EXPECT_FALSE(DecodeColorMap(b.Bytes(), "c.bmp", log));
+    EXPECT_EQ(log.Lines, std::vector<std::string>{c.line});
+  }
+}
+
+// The file header's pixel-data offset is honoured where it points behind the palette and into
+// the file; elsewhere the pixels are taken from right after the palette.
+TEST(BitmapDecode, PixelsStartAtTheFileHeadersOffsetWhenItLiesInsideTheFile) {
+  Bmp b;
+  b.Width = 4;
+  b.Height = 2;
+  b.Pixels.assign(6, 0xEE);  // a gap before the pixels, as larger headers leave
+  for (int i = 0; i < 8; ++i)
+    b.Pixels.insert(b.Pixels.end(), {uint8_t(i), uint8_t(10 + i), uint8_t(20 + i)});
+  struct Case {
+    uint32_t offset;
+    std::vector<uint8_t> first;
+  };
+  const uint32_t size = static_cast<uint32_t>(b.Bytes().size());
+  for (const Case& c : {Case{60, {20, 10, 0, 255}}, Case{0, {0xEE, 0xEE, 0xEE, 255}},
+                        Case{40, {0xEE, 0xEE, 0xEE, 255}}, Case{size, {0xEE, 0xEE, 0xEE, 255}},
+                        Case{0xFFFFFFFF, {0xEE, 0xEE, 0xEE, 255}}}) {
+    SCOPED_TRACE(c.offset);
+    b.PixelOffset = c.offset;
+    test::RecordingReporter log;
+    auto t = DecodeColorMap(b.Bytes(), "c.bmp", log);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(Texel(*t, 0), c.first);
+  }
+}
+
+// Bitmaps as imagemagick writes them (tests/fixtures/bitmaps/make_bitmaps.sh): the 40-byte
+// and the 124-byte info header, 8-bit and 24-bit. All show the same 8 x 4 picture.
+TEST(BitmapDecode, BitmapsOfACommonToolShowTheirPictureWithEitherHeader) {
+  auto expected = [](int x, int yFromBottom) {
+    const int y = 3 - yFromBottom;
+    return std::vector<uint8_t>{uint8_t(32 * x + 7), uint8_t(60 * y + 11),
+                                uint8_t((13 * x * y + 5) % 256), 255};
+  };
+  for (const char* name :
+       {"picture24_v3.bmp", "picture24_v5.bmp", "picture8_v3.bmp", "picture8_v5.bmp"}) {
+    SCOPED_TRACE(name);
+    test::RecordingReporter log;
+    auto t = DecodeColorMap(test::ScratchFolder::Read(KAV_FIXTURES "/bitmaps/" + std::string(name)),
+                            name, log);
+    ASSERT_TRUE(t);
+    EXPECT_TRUE(log.Lines.empty());
+    ASSERT_EQ(t->Width, 8);
+    ASSERT_EQ(t->Height, 4);
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 8; ++x)
+        ASSERT_EQ(Texel(*t, 8 * y + x), expected(x, y)) << "pixel " << x << ", " << y;
+  }
+  // Rows stored top-down have a negative height, which the loader refuses.
+  for (const char* name : {"picture24_v3_topdown.bmp", "picture24_v5_topdown.bmp",
+                           "picture8_v3_topdown.bmp", "picture8_v5_topdown.bmp"}) {
+    SCOPED_TRACE(name);
+    test::RecordingReporter log;
+    EXPECT_FALSE(DecodeColorMap(
+        test::ScratchFolder::Read(KAV_FIXTURES "/bitmaps/" + std::string(name)), name, log));
+    EXPECT_EQ(log.Lines, std::vector<std::string>{"Bitmap \"" + std::string(name) +
+                                                  "\" does not have power of two dimensions."});
+  }
+}
+
+TEST(BitmapDecode, OpacityMapsOfACommonToolGiveTheirIndicesWithEitherHeader) {
+  for (const char* name : {"opacity8_v3.bmp", "opacity8_v5.bmp"}) {
+    SCOPED_TRACE(name);
+    test::RecordingReporter log;
+    auto t = DecodeTexture(Solid24(16, 16).Bytes(), "c.bmp",
+                           test::ScratchFolder::Read(KAV_FIXTURES "/bitmaps/" + std::string(name)),
+                           name, log);
+    ASSERT_TRUE(t);
+    EXPECT_TRUE(log.Lines.empty());
+    // Pixel i from the top-left holds index 7i mod 256; texture row 0 is the bottom row.
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x)
+        ASSERT_EQ(t->Rgba[4 * (16 * y + x) + 3], (7 * (16 * (15 - y) + x)) % 256)
+            << "pixel " << x << ", " << y;
+  }
 }
 
 TEST(BitmapDecode, OpacityMapIndexBecomesTheAlphaOfEachTexel) {
