@@ -115,7 +115,7 @@ const CliRegistration registration{
       {"--size", "WxH", "picture size (default the window's start view)"},
       {"--edit", "", "the Editing tab's view"},
       {"--shadow", "", "with --edit: the shadow mesh"},
-      {"--mode", "", "", {"normal", "shaded", "both"}},
+      {"--mode", "", "the Editing tab's shading (default both)", {"normal", "shaded", "both"}},
       {"--active-bone", "N", "the bone chosen in the bone list"},
       {"--wireframe", "", "View > Wireframe"}},
      "draw the model as the window shows it, without\na window or display, into a PNG file",
