@@ -1,19 +1,30 @@
 // Drawing and picking the largest model, the fast way beside the literal one: faces in runs of
-// one material against a material set-up and a begin/end pair per face, and one depth read of
-// the pick rectangle against one read per vertex. Renders without any X server through EGL
-// (Mesa's surfaceless platform and a pbuffer).
+// one material against a material set-up and a begin/end pair per face; the Editing tab's frame
+// in "Both" against a bare lit, textured glDrawArrays of the same triangles; and a pick of the
+// whole view with culling through one depth read against one depth read per vertex. Renders
+// without any X server through EGL (Mesa's surfaceless platform and a pbuffer). The ratios the
+// view is held to are printed after the table.
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GL/gl.h>
+#include <GL/glu.h>
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "samples/raptor.h"
 #include "viewport/cameras.h"
+#include "viewport/corner_arrays.h"
 #include "viewport/draw_mesh.h"
 #include "viewport/gl_frame.h"
+#include "viewport/materials.h"
+#include "viewport/mesh_corners.h"
 #include "viewport/picking.h"
+#include "viewport/texture_table.h"
 
 namespace kav {
 namespace {
@@ -66,6 +77,7 @@ struct World {
   ViewState view;
   Model model = sample::BuildMaxModel();
   EditState edit;
+  TextureTable textures;
 
   World() {
     InitGL(gl);
@@ -75,8 +87,22 @@ struct World {
     view.Cameras[CameraPerspective].Distance = -4;
     view.ActiveTab = 1;
     model.SkinMesh = 1;
+    edit.ShadeMode = 2;  // "Both"
+    // A plain 64 x 64 colour map on the skin's material, so that the mesh draws textured.
+    Texels t;
+    t.Width = t.Height = 64;
+    for (int i = 0; i < 64 * 64; ++i)
+      t.Rgba.insert(t.Rgba.end(), {uint8_t(i * 7), uint8_t(i * 13), uint8_t(i), 255});
+    model.Materials[1].TextureId = AddTexture(textures, t, false);
+    // A third of the vertices on the active bone and a third on another one.
+    Mesh& skin = model.Meshes[1];
+    skin.VertexBones.Resize(skin.VertexCount());
+    for (int32_t i = 1; i <= skin.VertexCount(); ++i) skin.VertexBones[i] = int16_t(i % 3);
+    edit.ActiveBone = 1;
   }
-  DrawScene Scene() const { return DrawScene{model, edit, view, nullptr}; }
+  DrawScene Scene(DrawPath path = DrawPath::Arrays) const {
+    return DrawScene{model, edit, view, &textures, path};
+  }
 };
 
 World* TheWorld(benchmark::State& state) {
@@ -106,32 +132,153 @@ void BM_DrawMesh_SameMaterialRuns(benchmark::State& state) {
   DrawMeshFaces(state, FaceBatching::SameMaterialRuns);
 }
 
-// A drag over the whole view with culling: every vertex is read once or twice.
-void PickWholeView(benchmark::State& state, DepthReads reads) {
+// The yardstick: the same triangles, lit and textured, from arrays built once, in one call.
+void BM_Frame_BareLitTexturedDrawArrays(benchmark::State& state) {
   World* w = TheWorld(state);
   if (!w) return;
-  RenderFrame(w->gl, w->view, FrameScene{w->model, w->edit, true, nullptr});
+  CornerArrays arrays;
+  BuildCornerArrays(w->model.Meshes[1], true, true, arrays);
+  for (auto _ : state) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    SetupView(w->view, w->gl.AspectRatio);
+    SetupLights();
+    SetMaterial(w->model, w->view, &w->textures, 1);
+    BindCornerArrays(arrays);
+    glDrawArrays(GL_TRIANGLES, 0, arrays.CornerCount());
+    UnbindCornerArrays();
+    glFinish();
+  }
+  SetMaterial(w->model, w->view, &w->textures, 0);
+}
+
+// A full frame of the Editing tab: mesh, weight overlay, culled smooth vertex points, bones.
+void EditingFrame(benchmark::State& state, DrawPath path) {
+  World* w = TheWorld(state);
+  if (!w) return;
+  for (auto _ : state)
+    RenderFrame(w->gl, w->view, FrameScene{w->model, w->edit, true, &w->textures, path});
+}
+void BM_Frame_EditingBoth(benchmark::State& state) { EditingFrame(state, DrawPath::Arrays); }
+void BM_Frame_EditingBoth_OneCallPerCorner(benchmark::State& state) {
+  EditingFrame(state, DrawPath::Immediate);
+}
+
+// The way picking went before it read the depth image once: the vertex points drawn into the
+// depth buffer, one depth read per vertex, the faces drawn over them and a second read per
+// vertex.
+size_t PickOneReadPerVertexTwice(World& w) {
+  const Mesh& m = w.model.Meshes[1];
+  const DrawScene scene = w.Scene(DrawPath::Immediate);
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  SetupView(w.view, w.gl.AspectRatio);
+  SetMaterial(w.model, w.view, &w.textures, 0);
+  glPointSize(2.0f);
+  glBegin(GL_POINTS);
+  for (const Vec3& p : m.Vertices) glVertex3f(p.x, p.y, p.z);
+  glEnd();
+  glPointSize(1.0f);
+  glFinish();
+  GLdouble mv[16], pr[16];
+  GLint vp[4];
+  glGetDoublev(GL_MODELVIEW_MATRIX, mv);
+  glGetDoublev(GL_PROJECTION_MATRIX, pr);
+  glGetIntegerv(GL_VIEWPORT, vp);
+  struct Candidate {
+    int32_t px, py;
+    float d1;
+  };
+  std::vector<Candidate> inside;
+  for (const Vec3& p : m.Vertices) {
+    GLdouble x, y, z;
+    if (gluProject(p.x, p.y, p.z, mv, pr, vp, &x, &y, &z) != GL_TRUE) continue;
+    if (!(x >= 0 && x < kW - 1 && y >= 0 && y < kH - 1)) continue;  // readable pixels only
+    const int32_t px = int32_t(std::nearbyint(x)), py = int32_t(std::nearbyint(y));
+    float d = 1;
+    glReadPixels(px, py, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &d);
+    if (d > 0) inside.push_back({px, py, d});
+  }
+  DrawFacesWithMaterials(scene, m, false, FaceBatching::OnePairPerFace);
+  glFinish();
+  size_t found = 0;
+  for (const Candidate& c : inside) {
+    float d2 = 1;
+    glReadPixels(c.px, c.py, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &d2);
+    found += c.d1 - 0.00002f < d2 && d2 < c.d1 + 0.00002f;
+  }
+  SetMaterial(w.model, w.view, &w.textures, 0);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  return found;
+}
+
+// A drag over the whole view with culling.
+void PickWholeView(benchmark::State& state, int method) {
+  World* w = TheWorld(state);
+  if (!w) return;
+  RenderFrame(w->gl, w->view, FrameScene{w->model, w->edit, true, &w->textures});
   size_t found = 0;
   for (auto _ : state) {
-    found = PickVertices(w->Scene(), w->gl, 1, 0, 0, kW, kH, reads).size();
+    if (method == 0)
+      found = PickOneReadPerVertexTwice(*w);
+    else
+      found = PickVertices(w->Scene(), w->gl, 1, 0, 0, kW, kH,
+                           method == 1 ? DepthReads::OnePerVertex : DepthReads::OneRectangle)
+                  .size();
     benchmark::DoNotOptimize(found);
   }
   state.counters["found"] = static_cast<double>(found);
 }
 
-void BM_Pick_OneReadPerVertex(benchmark::State& state) {
-  PickWholeView(state, DepthReads::OnePerVertex);
-}
-void BM_Pick_OneRectangleRead(benchmark::State& state) {
-  PickWholeView(state, DepthReads::OneRectangle);
-}
+void BM_Pick_PointsAndTwoReadsPerVertex(benchmark::State& state) { PickWholeView(state, 0); }
+void BM_Pick_OneReadPerVertex(benchmark::State& state) { PickWholeView(state, 1); }
+void BM_Pick_OneRectangleRead(benchmark::State& state) { PickWholeView(state, 2); }
 
 BENCHMARK(BM_DrawMesh_OnePairPerFace)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawMesh_SameMaterialRuns)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Frame_BareLitTexturedDrawArrays)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Frame_EditingBoth)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Frame_EditingBoth_OneCallPerCorner)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Pick_PointsAndTwoReadsPerVertex)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pick_OneReadPerVertex)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pick_OneRectangleRead)->Unit(benchmark::kMillisecond);
+
+// Keeps the real time per iteration of every run by name, for the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs)
+      if (run.run_type == Run::RT_Iteration && run.error_occurred == false)
+        times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+  void PrintRatio(const char* what, const std::string& slow, const std::string& fast,
+                  const char* target) const {
+    auto s = times_.find(slow), f = times_.find(fast);
+    if (s == times_.end() || f == times_.end() || f->second <= 0) return;
+    std::printf("%-58s %6.2f  (%s)\n", what, s->second / f->second, target);
+  }
+
+ private:
+  std::map<std::string, double> times_;
+};
 
 }  // namespace
 }  // namespace kav
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  kav::RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  std::printf("\n");
+  reporter.PrintRatio("Editing frame in \"Both\" / bare lit textured glDrawArrays",
+                      "BM_Frame_EditingBoth", "BM_Frame_BareLitTexturedDrawArrays", "at most 3");
+  reporter.PrintRatio("Pick, one read per vertex / one rectangle read", "BM_Pick_OneReadPerVertex",
+                      "BM_Pick_OneRectangleRead", "at least 10");
+  reporter.PrintRatio("Pick, points and two reads per vertex / one rectangle read",
+                      "BM_Pick_PointsAndTwoReadsPerVertex", "BM_Pick_OneRectangleRead",
+                      "at least 10");
+  benchmark::Shutdown();
+  return 0;
+}

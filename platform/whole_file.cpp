@@ -1,12 +1,16 @@
 #include "platform/whole_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <optional>
+#include <vector>
 
 #include "platform/files.h"
 
@@ -66,6 +70,10 @@ bool ResolveTarget(SystemCalls& calls, const std::string& path, Target& target,
       return false;
     }
     std::string link(buffer, static_cast<size_t>(n));
+    if (link.empty()) {
+      error = Failure("Cannot follow the link", current, ENOENT);
+      return false;
+    }
     current = link[0] == '/' ? link : FolderPart(current) + link;
   }
   error = Failure("Cannot write file", path, ELOOP);
@@ -105,12 +113,19 @@ bool WriteInPlace(SystemCalls& calls, const std::string& path, const std::string
   return true;
 }
 
-// Creates a temporary file beside the target under a hidden name no other file has.
+// The start of the hidden name of a temporary file for target: the start of the target's name
+// is enough to tell whose it is, where the whole of a long name would not fit.
+std::string TemporaryPrefix(const std::string& target) {
+  return "." + NamePart(target).substr(0, 200) + ".kav";
+}
+
+// Creates a temporary file beside the target under a hidden name no other file has:
+// prefix, process id, "-", a number, ".tmp".
 int CreateTemporary(SystemCalls& calls, const std::string& target, mode_t mode,
                     std::string& temporary) {
   static std::atomic<unsigned> counter{0};
   const std::string stem =
-      FolderPart(target) + "." + NamePart(target) + ".kav" + std::to_string(::getpid()) + "-";
+      FolderPart(target) + TemporaryPrefix(target) + std::to_string(::getpid()) + "-";
   for (int attempt = 0; attempt < 100; ++attempt) {
     temporary = stem + std::to_string(++counter) + ".tmp";
     int fd = calls.Open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
@@ -118,6 +133,28 @@ int CreateTemporary(SystemCalls& calls, const std::string& target, mode_t mode,
   }
   errno = EEXIST;
   return -1;
+}
+
+// A writer that was killed could not remove its temporary file; once the target was replaced
+// again, the temporary files of this target whose process is gone are removed. A process that
+// still runs (or a process id in use again) keeps its file.
+void RemoveLeftTemporaries(SystemCalls& calls, const std::string& target) {
+  const std::string folder = FolderPart(target), prefix = TemporaryPrefix(target);
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (!dir) return;
+  std::vector<std::string> gone;
+  while (dirent* entry = ::readdir(dir)) {
+    std::string_view name = entry->d_name;
+    if (name.size() <= prefix.size() + 4 || name.substr(0, prefix.size()) != prefix ||
+        name.substr(name.size() - 4) != ".tmp")
+      continue;
+    long pid = 0;
+    auto [end, ec] = std::from_chars(name.data() + prefix.size(), name.data() + name.size(), pid);
+    if (ec != std::errc() || *end != '-' || pid <= 0 || pid == ::getpid()) continue;
+    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) gone.emplace_back(name);
+  }
+  ::closedir(dir);
+  for (const std::string& name : gone) calls.Unlink((folder + name).c_str());
 }
 
 // Makes the rename itself durable. Some file systems cannot sync a folder; that costs nothing
@@ -168,6 +205,7 @@ bool Replace(SystemCalls& calls, const std::string& path, const Target& target,
             " is in place, but its folder could not be synced: " + ErrorText(errno);
     return false;
   }
+  RemoveLeftTemporaries(calls, target.Path);
   return true;
 }
 

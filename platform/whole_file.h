@@ -14,6 +14,8 @@
 // - A file marked read-only is refused.
 // - On failure the target is untouched, the temporary file is removed, and error holds the
 //   system's own description of what went wrong ("No space left on device").
+// - A writer that is killed leaves its hidden temporary file beside the target; the next write
+//   of that target removes it.
 #include <string>
 #include <string_view>
 

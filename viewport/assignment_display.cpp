@@ -2,6 +2,9 @@
 
 #include <GL/gl.h>
 
+#include <vector>
+
+#include "viewport/corner_arrays.h"
 #include "viewport/draw_mesh.h"
 #include "viewport/materials.h"
 #include "viewport/mesh_corners.h"
@@ -17,6 +20,49 @@ uint8_t Translucency(int16_t shadeMode) { return shadeMode == ShadeShaded ? 255 
 void Color(Rgba8 c) { glColor4ub(c.r, c.g, c.b, c.a); }
 
 void Vertex(const Vec3& p) { glVertex3f(p.x, p.y, p.z); }
+
+void AppendColor(std::vector<uint8_t>& colors, Rgba8 c) {
+  colors.insert(colors.end(), {c.r, c.g, c.b, c.a});
+}
+
+// The overlay's triangles in one draw call, each corner with its colour.
+void DrawOverlayArrays(const Mesh& m, const EditState& e) {
+  static thread_local CornerArrays arrays;
+  static thread_local std::vector<uint8_t> colors;
+  BuildCornerArrays(m, false, false, arrays);
+  colors.clear();
+  colors.reserve(static_cast<size_t>(arrays.CornerCount()) * 4);
+  for (const Face& face : m.Faces) {
+    if (!FaceDrawable(m, face)) continue;
+    for (int k = 0; k < 3; ++k)
+      AppendColor(colors, OverlayCornerColor(e.ShadeMode, e.ActiveBone,
+                                             VertexBone(m, face.VertexIndex[k])));
+  }
+  if (arrays.CornerCount() == 0) return;
+  BindCornerArrays(arrays);
+  glEnableClientState(GL_COLOR_ARRAY);
+  glColorPointer(4, GL_UNSIGNED_BYTE, 0, colors.data());
+  glDrawArrays(GL_TRIANGLES, 0, arrays.CornerCount());
+  glDisableClientState(GL_COLOR_ARRAY);
+  UnbindCornerArrays();
+}
+
+// Every vertex as one point in its colour, in index order, in one draw call.
+void DrawPointArrays(const Mesh& m, const EditState& e) {
+  static thread_local std::vector<uint8_t> colors;
+  colors.clear();
+  colors.reserve(static_cast<size_t>(m.VertexCount()) * 4);
+  for (int32_t i = 1; i <= m.VertexCount(); ++i)
+    AppendColor(colors, VertexPointColor(e.ShadeMode, e.ActiveBone, VertexBone(m, i)));
+  if (m.VertexCount() == 0) return;
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glVertexPointer(3, GL_FLOAT, sizeof(Vec3), &m.Vertices.Raw().front().x);
+  glEnableClientState(GL_COLOR_ARRAY);
+  glColorPointer(4, GL_UNSIGNED_BYTE, 0, colors.data());
+  glDrawArrays(GL_POINTS, 0, m.VertexCount());
+  glDisableClientState(GL_COLOR_ARRAY);
+  glDisableClientState(GL_VERTEX_ARRAY);
+}
 
 }  // namespace
 
@@ -47,7 +93,9 @@ void DrawWeightOverlay(const DrawScene& scene, int32_t mesh) {
   glAlphaFunc(GL_GREATER, 0.01f);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glEnable(GL_ALPHA_TEST);
-  if (m->IsSkin) {
+  if (m->IsSkin && scene.Path == DrawPath::Arrays) {
+    DrawOverlayArrays(*m, scene.Edit);
+  } else if (m->IsSkin) {
     const EditState& e = scene.Edit;
     glBegin(GL_TRIANGLES);
     for (const Face& face : m->Faces) {
@@ -73,6 +121,12 @@ void DrawDepthOnly(const DrawScene& scene, int32_t mesh) {
     DrawFacesWithMaterials(scene, *m, false);
     SetMaterial(scene.TheModel, scene.View, scene.Textures, 0);
     glDisable(GL_LIGHTING);
+  } else if (scene.Path == DrawPath::Arrays) {
+    static thread_local CornerArrays arrays;
+    BuildCornerArrays(*m, false, false, arrays);
+    BindCornerArrays(arrays);
+    glDrawArrays(GL_TRIANGLES, 0, arrays.CornerCount());
+    UnbindCornerArrays();
   } else {
     glBegin(GL_TRIANGLES);
     for (const Face& face : m->Faces) {
@@ -84,15 +138,18 @@ void DrawDepthOnly(const DrawScene& scene, int32_t mesh) {
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
-void DrawVertices(const DrawScene& scene, int32_t mesh) {
+void DrawVertices(const DrawScene& scene, int32_t mesh, bool depthHoldsSurface) {
   const Mesh* m = scene.TheModel.Meshes.At(mesh);
   if (!m || !m->IsSkin) return;
   const ViewState& v = scene.View;
   SetMaterial(scene.TheModel, v, scene.Textures, 0);
   glDisable(GL_LIGHTING);
   if (v.ViewCullVertices) {
-    glClear(GL_DEPTH_BUFFER_BIT);
-    DrawDepthOnly(scene, mesh);
+    // In wireframe the lines in the depth buffer must not hide anything.
+    if (!depthHoldsSurface || v.ViewWireframe || scene.Path == DrawPath::Immediate) {
+      glClear(GL_DEPTH_BUFFER_BIT);
+      DrawDepthOnly(scene, mesh);
+    }
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
   } else {
@@ -103,12 +160,16 @@ void DrawVertices(const DrawScene& scene, int32_t mesh) {
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glEnable(GL_BLEND);
   const EditState& e = scene.Edit;
-  glBegin(GL_POINTS);
-  for (int32_t i = 1; i <= m->VertexCount(); ++i) {
-    Color(VertexPointColor(e.ShadeMode, e.ActiveBone, VertexBone(*m, i)));
-    Vertex(m->Vertices[i]);
+  if (scene.Path == DrawPath::Arrays) {
+    DrawPointArrays(*m, e);
+  } else {
+    glBegin(GL_POINTS);
+    for (int32_t i = 1; i <= m->VertexCount(); ++i) {
+      Color(VertexPointColor(e.ShadeMode, e.ActiveBone, VertexBone(*m, i)));
+      Vertex(m->Vertices[i]);
+    }
+    glEnd();
   }
-  glEnd();
   glDisable(GL_BLEND);
   if (v.OptionLineAA) glDisable(GL_POINT_SMOOTH);
   if (v.ViewCullVertices)

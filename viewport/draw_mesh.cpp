@@ -4,13 +4,35 @@
 
 #include <limits>
 
+#include "viewport/corner_arrays.h"
 #include "viewport/materials.h"
 #include "viewport/mesh_corners.h"
 
 namespace kav {
 
+namespace {
+
+// One draw call per run of faces with the same material.
+void DrawFaceRuns(const DrawScene& scene, const Mesh& mesh, bool withNormals) {
+  static thread_local CornerArrays arrays;
+  BuildCornerArrays(mesh, withNormals, true, arrays);
+  if (arrays.Runs.empty()) return;
+  BindCornerArrays(arrays);
+  for (const CornerArrays::Run& run : arrays.Runs) {
+    SetMaterial(scene.TheModel, scene.View, scene.Textures, run.Material);
+    glDrawArrays(GL_TRIANGLES, run.First, run.Count);
+  }
+  UnbindCornerArrays();
+}
+
+}  // namespace
+
 void DrawFacesWithMaterials(const DrawScene& scene, const Mesh& mesh, bool withNormals,
                             FaceBatching batching) {
+  if (batching == FaceBatching::SameMaterialRuns && scene.Path == DrawPath::Arrays) {
+    DrawFaceRuns(scene, mesh, withNormals);
+    return;
+  }
   // SetMaterial gives the same state for the same index, so it only has to run where the
   // material changes.
   int32_t current = std::numeric_limits<int32_t>::min();

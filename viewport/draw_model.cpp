@@ -29,7 +29,7 @@ void DrawEditedMesh(const DrawScene& scene, bool isolines) {
   } else {
     DrawMesh(scene, m);
   }
-  DrawVertices(scene, m);
+  DrawVertices(scene, m, true);
   if (isolines) DrawIsolines(scene, m);
   if (v.ViewNormals) DrawNormals(scene, m);
   SetMaterial(scene.TheModel, v, scene.Textures, 0);

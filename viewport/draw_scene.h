@@ -7,11 +7,17 @@
 
 namespace kav {
 
+// How the passes hand their geometry to the library: vertex arrays, one draw call per run, or
+// one call per corner inside begin/end pairs. Both draw the same pixels; the second is kept to
+// prove it.
+enum class DrawPath { Arrays, Immediate };
+
 struct DrawScene {
   const Model& TheModel;
   const EditState& Edit;
   const ViewState& View;
   const TextureTable* Textures = nullptr;  // none: every material draws untextured
+  DrawPath Path = DrawPath::Arrays;
 };
 
 }  // namespace kav

@@ -128,7 +128,8 @@ void RenderFrame(const GLViewport& gl, const ViewState& view, const FrameScene& 
   glViewport(0, 0, gl.ViewportWidth, gl.ViewportHeight);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   SetupView(view, gl.AspectRatio);
-  if (scene.FileOpen) DrawModel(DrawScene{scene.TheModel, scene.Edit, view, scene.Textures});
+  if (scene.FileOpen)
+    DrawModel(DrawScene{scene.TheModel, scene.Edit, view, scene.Textures, scene.Path});
   SetMaterial(scene.TheModel, view, scene.Textures, 0);
   glDisable(GL_LIGHTING);
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/model.h"
+#include "viewport/draw_scene.h"
 #include "viewport/texture_table.h"
 #include "viewport/view_state.h"
 #include "weights/edit_state.h"
@@ -36,6 +37,7 @@ struct FrameScene {
   const EditState& Edit;
   bool FileOpen = false;
   const TextureTable* Textures = nullptr;  // none: materials draw untextured
+  DrawPath Path = DrawPath::Arrays;
 };
 
 // One complete frame: background, model, grid, select rectangle and camera label, finished

@@ -135,3 +135,50 @@ TEST(SampleCreature, MaterialRunsDrawThePixelsOfOnePairPerFace) {
 
 }  // namespace
 }  // namespace kav
+
+namespace kav {
+namespace {
+
+// The Editing tab drawn from vertex arrays, with the depth image of the drawn mesh kept for the
+// culled points, looks like the frame of one library call per corner that draws the surface
+// again for them: in every shade mode, culled or not, in solid and as wire, no pixel differs by
+// more than two steps of colour.
+TEST(SampleCreature, TheEditingFrameFromArraysLooksLikeTheOneOfACallPerCorner) {
+  Creature c;
+  ASSERT_TRUE(c.gl.Valid());
+  ASSERT_TRUE(c.Load());
+  c.view.ActiveTab = 1;
+  c.edit.ActiveBone = 3;
+  Mesh& skin = c.model.Meshes[c.model.SkinMesh];
+  for (int32_t i = 1; i <= skin.VertexCount(); i += 7) skin.VertexBones[i] = 0;
+  auto frame = [&c](DrawPath path) {
+    RenderFrame(c.viewport, c.view, FrameScene{c.model, c.edit, true, &c.textures, path});
+    std::vector<uint8_t> pixels(static_cast<size_t>(kW) * kH * 4);
+    glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+  };
+  for (int16_t shade : {0, 1, 2}) {
+    for (bool cull : {true, false}) {
+      for (bool wire : {false, true}) {
+        SCOPED_TRACE(std::to_string(shade) + (cull ? " cull" : "") + (wire ? " wire" : ""));
+        c.edit.ShadeMode = shade;
+        c.view.ViewCullVertices = cull;
+        c.view.ViewWireframe = wire;
+        const std::vector<uint8_t> arrays = frame(DrawPath::Arrays);
+        const std::vector<uint8_t> literal = frame(DrawPath::Immediate);
+        int worst = 0, coloured = 0;
+        for (size_t i = 0; i < arrays.size(); i += 4) {
+          int d = 0;
+          for (size_t k = 0; k < 3; ++k) d = std::max(d, std::abs(arrays[i + k] - literal[i + k]));
+          worst = std::max(worst, d);
+          coloured += !(literal[i] == literal[i + 1] && literal[i + 1] == literal[i + 2]);
+        }
+        EXPECT_LE(worst, 2);
+        EXPECT_GT(coloured, kW * kH / 100) << "the comparison saw the creature";
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kav

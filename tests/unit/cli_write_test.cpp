@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -123,10 +124,17 @@ TEST(CliWrite, AKilledWriteLeavesTheOldOrTheNewCompleteFile) {
       for (const std::string& left : FolderNames(folder.Path())) {
         if (left == "max.vhm" || left == name) continue;
         EXPECT_EQ(left.rfind("." + name + ".kav", 0), 0u) << left;
-        fs::remove(folder.File(left));
       }
     }
     EXPECT_GT(caughtWriting, 0) << "no kill came while the tool was writing";
+    // The next complete run removes what the killed ones left.
+    folder.Write(name, c.previous);
+    pid = StartCli(c.args);
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_EQ(ScratchFolder::Read(c.target), written);
+    std::vector<std::string> only{"max.vhm", name};
+    std::sort(only.begin(), only.end());
+    EXPECT_EQ(FolderNames(folder.Path()), only);
     fs::remove(c.target);
   }
 }

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
@@ -150,6 +152,10 @@ TEST(WholeFile, NewFileGetsTheModeOfNewFilesAndADanglingLinkItsTarget) {
   ::umask(mask);
   EXPECT_TRUE(fs::is_symlink(folder.File("l.vhm")));
   EXPECT_EQ(ScratchFolder::Read(folder.File("made.vhm")), kNew);
+  // The temporary file's name must fit where the longest name the folder takes fits.
+  const std::string longest = folder.File(std::string(251, 'x') + ".vhm");
+  EXPECT_TRUE(WriteWholeFile(longest, kNew, error)) << error;
+  EXPECT_EQ(ScratchFolder::Read(longest), kNew);
 }
 
 // The name written gets the new file; other hard links keep the previous content whole rather
@@ -164,6 +170,27 @@ TEST(WholeFile, AHardLinkedFileIsReplacedUnderTheWrittenNameOnly) {
   EXPECT_EQ(ScratchFolder::Read(b), kOld);
   EXPECT_EQ(fs::hard_link_count(a), 1u);
   EXPECT_EQ(fs::hard_link_count(b), 1u);
+}
+
+// What a killed writer left is removed by the next write of the same target; the files of
+// running processes and of other targets stay.
+TEST(WholeFile, TheNextWriteRemovesTemporaryFilesOfWritersThatAreGone) {
+  pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ASSERT_GT(child, 0);
+  ASSERT_EQ(::waitpid(child, nullptr, 0), child);  // a process id that no process has now
+  ScratchFolder folder;
+  const std::string file = folder.Write("m.vhm", kOld);
+  const std::string gone = ".m.vhm.kav" + std::to_string(child) + "-3.tmp";
+  const std::string running = ".m.vhm.kav1-1.tmp";
+  const std::string mine = ".m.vhm.kav" + std::to_string(::getpid()) + "-99.tmp";
+  const std::string other = ".n.vhm.kav" + std::to_string(child) + "-1.tmp";
+  for (const std::string& name : {gone, running, mine, other}) folder.Write(name, "left");
+  std::string error;
+  ASSERT_TRUE(WriteWholeFile(file, kNew, error)) << error;
+  std::vector<std::string> kept{running, mine, other, "m.vhm"};
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(FolderNames(folder.Path()), kept);
 }
 
 TEST(WholeFile, RefusesReadOnlyFilesAndFoldersAndWritesIntoDevices) {
