@@ -2,6 +2,7 @@
 // Everything the program keeps for the whole run, in one place, owned by the main window.
 #include <string>
 
+#include "editor/settings.h"
 #include "model/document.h"
 #include "model/model.h"
 #include "viewport/gl_frame.h"
@@ -11,12 +12,6 @@
 #include "weights/mirror_options.h"
 
 namespace kav {
-
-struct Settings {
-  AliasSettings Aliases;    // Options > "Bone Alias Names"
-  MirrorThresholds Mirror;  // Options > "Mirroring ... Threshold..."
-  bool DedicatedMode = false;
-};
 
 struct AppState {
   Model TheModel;

@@ -38,12 +38,6 @@ void frmMain::ShowBoneList(BoneList list) {
 
 void frmMain::SetBoneCountText(const std::string& text) { report_->SetStatus("progress", text); }
 
-void frmMain::EditDone(ModelEdit& edit) {
-  // Every finished change of the model arrives here and becomes one undo step.
-  editNames_.push_back(edit.Name());
-  history_.Push(std::move(edit));
-}
-
 void frmMain::BoneListRowChanged(QListWidget* list) {
   if (fillingLists_ || !list->currentItem()) return;
   panel_.OnBoneListClick(static_cast<int16_t>(list->currentItem()->data(Qt::UserRole).toInt()));

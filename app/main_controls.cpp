@@ -113,6 +113,8 @@ void frmMain::BuildControls() {
       w->installEventFilter(this);
   tabMain_->installEventFilter(this);
   tabMain_->tabBar()->installEventFilter(this);
+  for (QListWidget* list : {lstAnimation_, lstSkinBones_, lstShadowBones_})
+    list->installEventFilter(this);
 
   // Set on every control: the toolkit's per-kind fonts would win over the inherited one.
   for (QWidget* panel : {fraViewing_, fraEditing_})
@@ -144,6 +146,8 @@ void frmMain::BuildEditingPanel() {
     list->setGeometry(0, 48, 163, 134);
     connect(list, &QListWidget::currentRowChanged, this,
             [this, list] { BoneListRowChanged(list); });
+    // A click on the line already selected picks its bone again (and shows its count anew).
+    connect(list, &QListWidget::itemClicked, this, [this, list] { BoneListRowChanged(list); });
     list->viewport()->installEventFilter(this);
   }
   lstShadowBones_->hide();

@@ -1,8 +1,6 @@
-// frmMain: the buttons of the Editing panel. Each finished change of the model goes through
-// one ModelEdit and on to EditDone.
+// frmMain: the buttons of the Editing panel, and the one answer to every command's "model
+// changed": the lists, the status count, the Edit menu and the view follow the model.
 #include "app/main_window.h"
-#include "weights/mirror.h"
-#include "weights/wif.h"
 
 namespace kav {
 namespace {
@@ -14,53 +12,38 @@ QPushButton* Find(QWidget* panel, const char* name) {
 }  // namespace
 
 void frmMain::ConnectEditingButtons() {
-  connect(Find(fraEditing_, "cmdSelectSkinMesh"), &QPushButton::clicked, this,
-          [this] { panel_.OnSelectSkinMesh(); });
-  connect(Find(fraEditing_, "cmdSelectShadowMesh"), &QPushButton::clicked, this,
-          [this] { panel_.OnSelectShadowMesh(); });
-  connect(Find(fraEditing_, "cmdUnAssign"), &QPushButton::clicked, this,
-          [this] { panel_.OnUnassign(); });
-  connect(Find(fraEditing_, "cmdReAssign"), &QPushButton::clicked, this,
-          [this] { panel_.OnReassign(UseAliases()); });
-  connect(Find(fraEditing_, "cmdSwap"), &QPushButton::clicked, this,
-          [this] { panel_.OnSwap(UseAliases()); });
-  connect(Find(fraEditing_, "cmdMirror"), &QPushButton::clicked, this, [this] { MirrorCommand(); });
-  connect(Find(fraEditing_, "cmdSaveWeights"), &QPushButton::clicked, this,
-          [this] { SaveWeightsCommand(); });
-  connect(Find(fraEditing_, "cmdLoadWeights"), &QPushButton::clicked, this,
-          [this] { LoadWeightsCommand(); });
+  auto button = [this](const char* name, std::function<void()> run) {
+    connect(Find(fraEditing_, name), &QPushButton::clicked, this, std::move(run));
+  };
+  button("cmdSelectSkinMesh", [this] { panel_.OnSelectSkinMesh(); });
+  button("cmdSelectShadowMesh", [this] { panel_.OnSelectShadowMesh(); });
+  button("cmdUnAssign", [this] { panel_.OnUnassign(); });
+  button("cmdReAssign", [this] { panel_.OnReassign(UseAliases()); });
+  button("cmdSwap", [this] { panel_.OnSwap(UseAliases()); });
+  button("cmdMirror", [this] {
+    if (state_.TheModel.IsValidMesh(state_.Edit.EditedMesh(state_.TheModel)))
+      panel_.OnMirror(askMirror_());
+  });
+  button("cmdSaveWeights", [this] { panel_.OnSaveWeights(state_.Doc.DialogPath); });
+  button("cmdLoadWeights", [this] { panel_.OnLoadWeights(state_.Doc.DialogPath); });
 }
 
-void frmMain::MirrorCommand() {
-  const int16_t mesh = state_.Edit.EditedMesh(state_.TheModel);
-  if (!state_.TheModel.IsValidMesh(mesh)) return;
-  std::optional<MirrorOptions> choice = askMirror_();
-  if (choice) {
-    MirrorRequest request;
-    request.Mesh = mesh;
-    request.Options = *choice;
-    request.Thresholds = state_.Options.Mirror;
-    request.BoneAliasNames = UseAliases();
-    request.Aliases = &state_.Aliases;
-    ModelEdit edit(state_.TheModel, "Mirror");
-    MirrorWeights(edit, request, *report_, *ui_);
-    if (edit.Changed()) EditDone(edit);
+void frmMain::ModelChanged(const ModelChange& change) {
+  switch (change.Kind) {
+    case ChangeKind::Done:
+      editNames_.push_back(change.StepName);
+      break;
+    case ChangeKind::Undone:
+      report_->SetStatus("toolhelp", "Undone: " + change.StepName);
+      break;
+    case ChangeKind::Redone:
+      report_->SetStatus("toolhelp", "Redone: " + change.StepName);
+      break;
+    case ChangeKind::Unchanged:
+      break;
   }
-  RenderFrame();
-}
-
-void frmMain::SaveWeightsCommand() {
-  SaveWeightsButton(state_.TheModel, state_.Edit.EditedMesh(state_.TheModel), state_.Doc.DialogPath,
-                    *ui_);
-  RenderFrame();
-}
-
-void frmMain::LoadWeightsCommand() {
-  ModelEdit edit(state_.TheModel, "Load Weights");
-  LoadWeightsButton(edit, state_.Edit.EditedMesh(state_.TheModel), state_.Doc.DialogPath, *ui_,
-                    *report_, *choosers_);
-  if (edit.Changed()) EditDone(edit);
-  RenderFrame();
+  panel_.ShowModelChange();
+  UpdateEditMenu();
 }
 
 }  // namespace kav

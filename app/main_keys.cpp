@@ -2,8 +2,8 @@
 #include "app/key_codes.h"
 #include "app/main_window.h"
 #include "app/text.h"
-#include "viewport/view_keys.h"
 #include "console/console.h"
+#include "viewport/view_keys.h"
 
 namespace kav {
 

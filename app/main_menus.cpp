@@ -2,6 +2,7 @@
 #include <QMenuBar>
 
 #include "app/main_window.h"
+#include "editor/commands.h"
 
 namespace kav {
 namespace {
@@ -41,6 +42,7 @@ QAction* frmMain::Action(const char* name) const { return findChild<QAction*>(na
 
 void frmMain::BuildMenus() {
   BuildFileMenu();
+  BuildEditMenu();
   BuildViewMenu();
   BuildToolsMenu();
   BuildOptionsMenu();
@@ -66,6 +68,25 @@ void frmMain::BuildFileMenu() {
   Line(m, "mnuFileLine1");
   connect(Entry(m, "mnuFileExit", "Exit", "Ctrl+X"), &QAction::triggered, this,
           [this] { close(); });
+}
+
+void frmMain::BuildEditMenu() {
+  QMenu* m = TopMenu(menuBar(), "mnuEdit", "&Edit");
+  mnuEditUndo_ = Entry(m, "mnuEditUndo", "&Undo", nullptr, Disabled);
+  mnuEditUndo_->setShortcut(QKeySequence::Undo);
+  connect(mnuEditUndo_, &QAction::triggered, this, [this] { editor_.Undo(); });
+  mnuEditRedo_ = Entry(m, "mnuEditRedo", "&Redo", nullptr, Disabled);
+  mnuEditRedo_->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence::Redo});
+  connect(mnuEditRedo_, &QAction::triggered, this, [this] { editor_.Redo(); });
+}
+
+// The entries name the step they would take back or do again, and are greyed without one.
+void frmMain::UpdateEditMenu() {
+  const EditHistory& h = editor_.History();
+  mnuEditUndo_->setText(QString::fromLatin1(h.CanUndo() ? "&Undo " + h.UndoName() : "&Undo"));
+  mnuEditUndo_->setEnabled(h.CanUndo());
+  mnuEditRedo_->setText(QString::fromLatin1(h.CanRedo() ? "&Redo " + h.RedoName() : "&Redo"));
+  mnuEditRedo_->setEnabled(h.CanRedo());
 }
 
 void frmMain::BuildViewMenu() {
@@ -112,7 +133,7 @@ void frmMain::BuildViewMenu() {
 void frmMain::BuildToolsMenu() {
   QMenu* m = TopMenu(menuBar(), "mnuTools", "Tools");
   connect(Entry(m, "mnuToolsRenameMesh", "Rename Mesh..."), &QAction::triggered, this,
-          [this] { RenameMeshCommand(); });
+          [this] { RenameMeshAsking(editor_); });
   connect(Entry(m, "mnuViewToolsRegenNormals", "Re-generate Normals..."), &QAction::triggered, this,
           [this] { RegenerateNormalsCommand(); });
   connect(Entry(m, "mnuViewToolsAutoAssign", "Auto-Assign Weights..."), &QAction::triggered, this,

@@ -17,6 +17,7 @@
 #include "app/frm_mirror.h"
 #include "app/frm_new.h"
 #include "app/gl_view.h"
+#include "app/outer_size.h"
 #include "app/qt_choosers.h"
 #include "app/qt_ui.h"
 #include "app/raw_paths.h"
@@ -58,22 +59,24 @@ frmMain::frmMain(MainWindowOptions options)
           [this] { picMain_->doneCurrent(); }),
       selection_(state_.TheModel, state_.Edit, *ui_, [this] { RenderFrame(); }),
       doc_(state_.TheModel, state_.Doc, *ui_, *report_, *this, files_),
-      panel_(state_.TheModel, state_.Edit, *ui_, *choosers_, *this) {
+      editor_(state_.TheModel, state_.Edit, state_.Options, state_.Aliases,
+              {*ui_, *report_, *choosers_}),
+      panel_(editor_, *this) {
   setObjectName("frmMain");
   state_.ProgramFolder =
       options.ProgramFolder.empty() ? RunningProgramFolder() : options.ProgramFolder;
   setWindowIcon(ProgramIcon());
   BuildControls();
   BuildMenus();
-  BuildUndoActions();
+  editor_.SetListener(this);
   report_->SetWidgets({log_, pgbProgress_, txtProgress_, panelToolHelp_, panelProgress_});
 
   // The load handler, up to showing the window.
   AppStartup();
   setAcceptDrops(true);  // dropped files and the wheel arrive as ordinary events here
   ReadMenuFlags();
-  setMinimumSize(660, 508);
-  resize(660, 508);
+  // 660 x 508 outside the frame, as start size and minimum, and centred.
+  new OuterSize(this, QSize(660, 508));
   SetCamera(CameraPerspective);
   SetToolMode(ToolSelect);
   lstAnimation_->addItem("NONE");
@@ -226,6 +229,21 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
     BoneListMouse(list, event);
     return QMainWindow::eventFilter(watched, event);
   }
+  // The wheel over the tab headers zooms, as everywhere else in the window, rather than
+  // switching tabs.
+  if (watched == tabMain_->tabBar() && event->type() == QEvent::Wheel) {
+    ViewWheel(static_cast<QWheelEvent*>(event));
+    return true;
+  }
+  // The lists keep their keys for their own navigation: a key a list leaves unused ends there
+  // instead of reaching the window as a view key (F11 would open the console).
+  if (watched == lstAnimation_ || watched == lstSkinBones_ || watched == lstShadowBones_) {
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+      return QMainWindow::eventFilter(watched, event);
+    watched->event(event);
+    event->accept();
+    return true;
+  }
   // Keys typed on the buttons, option buttons and the tab strip act as view keys as well, and
   // still do their own work on the control. A key the control leaves unused would otherwise
   // bubble up through the tab strip and the window, each taking it as a view key again: one C
@@ -268,7 +286,8 @@ bool frmMain::LoadModel(const std::string& path) {
 }
 
 void frmMain::DiscardModel() {
-  history_.Clear();
+  editor_.ForgetHistory();
+  UpdateEditMenu();
   ClearModel(state_.TheModel);
   textures_.ClearTextures();
   state_.TheModel.SkinMesh = 0;

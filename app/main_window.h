@@ -20,14 +20,14 @@
 #include "app/gl_texture_loader.h"
 #include "app/log_window.h"
 #include "app/qt_reporter.h"
+#include "editor/bone_panel.h"
+#include "editor/editor.h"
 #include "model/document.h"
 #include "model/stats.h"
 #include "model/textures.h"
-#include "editor/bone_panel.h"
-#include "weights/choosers.h"
-#include "editor/edit_history.h"
-#include "weights/mirror_options.h"
 #include "new_model/new_model.h"
+#include "weights/choosers.h"
+#include "weights/mirror_options.h"
 #include "weights/skin_select.h"
 
 class QActionGroup;
@@ -54,6 +54,7 @@ struct MainWindowOptions {
 class frmMain : public QMainWindow,
                 private DocumentHost,
                 private BonePanelView,
+                private EditorListener,
                 private NewModelHost {
   Q_OBJECT
  public:
@@ -69,11 +70,9 @@ class frmMain : public QMainWindow,
   frmLog& Log() { return *log_; }
   Ui& Dialogs() { return *ui_; }
   BonePanel& Editing() { return panel_; }
-  // The name of every finished edit of the model, in order.
+  Editor& Commands() { return editor_; }
+  // The name of every step the commands made, in order.
   const std::vector<std::string>& EditNames() const { return editNames_; }
-  // Ctrl+Z and Ctrl+Y: take back or do again the last change of the model.
-  void UndoCommand();
-  void RedoCommand();
 
   void SetCaption(const std::string& fileName) override;
   void OpenFile(const std::string& path) { doc_.OpenFile(path); }
@@ -124,7 +123,10 @@ class frmMain : public QMainWindow,
   void SelectBoneListRow(BoneList list, int32_t row) override;
   void ShowBoneList(BoneList list) override;
   void SetBoneCountText(const std::string& text) override;
-  void EditDone(ModelEdit& edit) override;
+
+  // EditorListener: the one answer to every command, undo and redo.
+  void ModelChanged(const ModelChange& change) override;
+  void UpdateEditMenu();
 
   // NewModelHost
   void NewModelOpened() override;
@@ -140,8 +142,8 @@ class frmMain : public QMainWindow,
   void BuildToolbar();
   void BuildStatusBar();
   void BuildMenus();
-  void BuildUndoActions();
   void BuildFileMenu();
+  void BuildEditMenu();
   void BuildViewMenu();
   void BuildToolsMenu();
   void BuildOptionsMenu();
@@ -154,11 +156,7 @@ class frmMain : public QMainWindow,
   void BoneListMouse(QListWidget* list, QEvent* event);
   void BoneListRowChanged(QListWidget* list);
   void ConnectEditingButtons();
-  void MirrorCommand();
-  void SaveWeightsCommand();
-  void LoadWeightsCommand();
   void AutoAssignCommand();
-  void RenameMeshCommand();
   void RegenerateNormalsCommand();
   void ReloadTexturesCommand();
   void BoneAliasNamesCommand(QAction* entry);
@@ -189,9 +187,9 @@ class frmMain : public QMainWindow,
   MeshSelection selection_;
   DiskFiles files_;
   Document doc_;
+  Editor editor_;
   BonePanel panel_;
   std::vector<std::string> editNames_;
-  EditHistory history_;
   // Lives from File > New until that dialog succeeds or is cancelled; after a failed load it
   // is kept hidden so that the next New shows the same choices.
   std::unique_ptr<NewDialog> newDialog_;
@@ -221,6 +219,8 @@ class frmMain : public QMainWindow,
   QLineEdit* txtProgress_ = nullptr;
   QAction* cameraEntries_[8] = {};
   QMenu* mnuViewCamera_ = nullptr;
+  QAction* mnuEditUndo_ = nullptr;
+  QAction* mnuEditRedo_ = nullptr;
   bool fillingLists_ = false;
 };
 

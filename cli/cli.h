@@ -6,6 +6,7 @@
 
 #include "cli/cli_args.h"
 #include "cli/cli_services.h"
+#include "editor/editor.h"
 #include "model/model.h"
 #include "model/textures.h"
 #include "weights/edit_state.h"
@@ -27,9 +28,19 @@ struct CliSession {
   MeshSelection Selection;
   // After Load: why the file read is less than a whole model (empty when it is whole).
   std::string Incomplete;
+  Settings Options;
+  AliasTable Aliases;
+  CliChoosers Choose;
+  // The same commands as the window's, run on this session's model.
+  Editor Commands;
 
   CliSession(std::FILE* out, std::FILE* err)
-      : Out(out), Err(err), Dialogs(err), Report(err), Selection(TheModel, Edit, Dialogs) {}
+      : Out(out),
+        Err(err),
+        Dialogs(err),
+        Report(err),
+        Selection(TheModel, Edit, Dialogs),
+        Commands(TheModel, Edit, Options, Aliases, {Dialogs, Report, Choose}) {}
   bool Load(const std::string& path);
   bool Write(const std::string& path);
   // "kavernis-cli: <text>" on stderr, for a failure that is not bad usage.

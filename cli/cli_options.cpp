@@ -12,10 +12,10 @@ CliOption ShadowOption(const std::string& help) { return {"--shadow", "", help};
 
 std::string DefaultAliasFolder() { return AliasFolderIn(ProgramFolder()); }
 
-void LoadAndApplyAliases(CliSession& session, const CliArgs& args, AliasTable& table) {
-  LoadAlias(table, args.Value("--alias-dir").value_or(DefaultAliasFolder()), session.Dialogs,
-            session.Report);
-  ApplyAliases(session.TheModel, table);
+void LoadAndApplyAliases(CliSession& session, const CliArgs& args) {
+  LoadAlias(session.Aliases, args.Value("--alias-dir").value_or(DefaultAliasFolder()),
+            session.Dialogs, session.Report);
+  ApplyAliases(session.TheModel, session.Aliases);
 }
 
 }  // namespace kav

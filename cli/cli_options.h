@@ -19,6 +19,6 @@ std::string DefaultAliasFolder();
 // Reads the alias files of the folder (--alias-dir, else the default) and applies those named
 // like the skin and shadow mesh, as the window does after opening a model with "Bone Alias
 // Names" on. A missing folder is told on stderr and leaves the table empty.
-void LoadAndApplyAliases(CliSession& session, const CliArgs& args, AliasTable& table);
+void LoadAndApplyAliases(CliSession& session, const CliArgs& args);
 
 }  // namespace kav

@@ -5,6 +5,7 @@
 
 #include "platform/reporter.h"
 #include "platform/ui.h"
+#include "weights/choosers.h"
 
 namespace kav {
 
@@ -45,6 +46,15 @@ class CliReporter : public Reporter {
 
  private:
   std::FILE* err_;
+};
+
+// The tool shows no chooser: the weights mode is what --by said, the other choosers cancel.
+class CliChoosers : public Choosers {
+ public:
+  WeightsMode Mode = WeightsMode::ByIndex;
+  int32_t ShowBoneChooser(const std::vector<std::string>&, int32_t) override { return -1; }
+  int32_t ShowMeshChooser(const std::vector<std::string>&, int32_t) override { return -1; }
+  WeightsMode ShowWeightsChooser() override { return Mode; }
 };
 
 // Message-box text as one line: line breaks become a blank.

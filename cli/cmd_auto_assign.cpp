@@ -1,7 +1,7 @@
 // kavernis-cli auto-assign IN OUT [--mesh NAME]: Tools > "Auto-Assign Weights..." as a batch
 // step, on the skin mesh unless a mesh is named.
 #include "cli/cli.h"
-#include "weights/auto_assign.h"
+#include "editor/commands.h"
 
 namespace kav {
 namespace {
@@ -23,8 +23,7 @@ int AutoAssignCommand(CliSession& s, const CliArgs& args) {
            "assignments");
     return ExitFailed;
   }
-  ModelEdit edit(s.TheModel, "Auto-Assign Weights");
-  if (AutoAssign(edit, s.Edit, s.Dialogs, mesh) != AutoAssignResult::Done) return ExitFailed;
+  if (AutoAssignMesh(s.Commands, mesh) != AutoAssignResult::Done) return ExitFailed;
   return s.Write(args.Positional[1]) ? ExitOk : ExitFailed;
 }
 

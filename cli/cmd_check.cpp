@@ -4,8 +4,8 @@
 // pairs are reported but do not fail the check.
 #include "cli/cli_options.h"
 #include "model/strings.h"
-#include "weights/mirror_options.h"
 #include "tools/skin_check.h"
+#include "weights/mirror_options.h"
 
 namespace kav {
 namespace {
@@ -44,8 +44,8 @@ void PrintCheck(std::FILE* out, const Model& model, const SkinCheck& c) {
 
 int Check(CliSession& s, const CliArgs& args) {
   if (!s.Load(args.Positional[0])) return ExitFailed;
-  AliasTable aliases;
-  LoadAndApplyAliases(s, args, aliases);
+  LoadAndApplyAliases(s, args);
+  const AliasTable& aliases = s.Aliases;
   const Model& model = s.TheModel;
   // A file cut short or holding no model cannot pass, whatever the part that was read holds.
   bool passed = s.Incomplete.empty();

@@ -1,35 +1,31 @@
 // kavernis-cli mirror IN OUT [...]: the "Mirror Weights" dialog as a batch step. The bone pairs
 // found by position go to stderr as the log lines.
 #include "cli/cli_options.h"
+#include "editor/commands.h"
 #include "model/strings.h"
-#include "weights/mirror.h"
 
 namespace kav {
 namespace {
 
 int Mirror(CliSession& s, const CliArgs& args) {
-  MirrorRequest request;
-  request.Options.Direction =
+  MirrorOptions options;
+  options.Direction =
       args.Has("--right-to-left") ? MirrorDirection::RightToLeft : MirrorDirection::LeftToRight;
-  request.Options.KeepExisting = !args.Has("--no-keep");
-  request.Options.UnassignIfNoMatch = args.Has("--unassign");
+  options.KeepExisting = !args.Has("--no-keep");
+  options.UnassignIfNoMatch = args.Has("--unassign");
   // In the dialog "Un-assign if no match found" can only be ticked once "Keep Existing
   // Weights" is not; a pipeline asking for both has misread what it does.
-  if (request.Options.UnassignIfNoMatch && !UnassignEnabled(request.Options))
+  if (options.UnassignIfNoMatch && !UnassignEnabled(options))
     return UsageError(s, "--unassign works only together with --no-keep");
   // The same rule as the Options menu: a value that is not above 0 gives the default.
-  if (auto v = args.Value("--vertex-threshold")) request.Thresholds.Vertex = ThresholdFromAnswer(v);
-  if (auto v = args.Value("--bone-threshold")) request.Thresholds.Bone = ThresholdFromAnswer(v);
-  request.BoneAliasNames = !args.Has("--no-alias");
+  if (auto v = args.Value("--vertex-threshold")) s.Options.Mirror.Vertex = ThresholdFromAnswer(v);
+  if (auto v = args.Value("--bone-threshold")) s.Options.Mirror.Bone = ThresholdFromAnswer(v);
+  s.Options.Aliases.BoneAliasNames = !args.Has("--no-alias");
 
   if (!s.Load(args.Positional[0])) return ExitFailed;
-  AliasTable aliases;
-  if (request.BoneAliasNames) LoadAndApplyAliases(s, args, aliases);
-  request.Aliases = &aliases;
-  request.Mesh = static_cast<int16_t>(s.EditMesh(args.Has("--shadow")));
-  if (request.Mesh == 0) return ExitFailed;
-  ModelEdit edit(s.TheModel, "Mirror Weights");
-  if (!MirrorWeights(edit, request, s.Report, s.Dialogs)) return ExitFailed;
+  if (s.Options.Aliases.BoneAliasNames) LoadAndApplyAliases(s, args);
+  if (s.EditMesh(args.Has("--shadow")) == 0) return ExitFailed;
+  if (!MirrorEditedMesh(s.Commands, options)) return ExitFailed;
   return s.Write(args.Positional[1]) ? ExitOk : ExitFailed;
 }
 

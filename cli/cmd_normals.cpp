@@ -1,7 +1,6 @@
 // kavernis-cli normals IN OUT --mesh NAME: recompute one mesh's vertex normals.
 #include "cli/cli.h"
-#include "weights/model_edit.h"
-#include "tools/model_tools.h"
+#include "editor/commands.h"
 
 namespace kav {
 namespace {
@@ -10,8 +9,7 @@ int Normals(CliSession& s, const CliArgs& args) {
   if (!s.Load(args.Positional[0])) return ExitFailed;
   int32_t mesh = s.MeshNamed(*args.Value("--mesh"));
   if (mesh == 0) return ExitFailed;
-  ModelEdit edit(s.TheModel, "Re-generate Normals");
-  RegenerateNormals(edit, mesh);
+  RegenerateMeshNormals(s.Commands, mesh);
   return s.Write(args.Positional[1]) ? ExitOk : ExitFailed;
 }
 

@@ -1,32 +1,47 @@
 #include "editor/bone_panel.h"
 
-#include "weights/assign.h"
-#include "weights/skin_select.h"
+#include "editor/commands.h"
+#include "weights/choosers.h"
+#include "weights/wif.h"
 
 namespace kav {
 
-void BonePanel::SelectBone(int16_t bone) {
-  state_.ActiveBone = bone;
+void BonePanel::SelectActiveRow() {
   BoneList list = VisibleList();
-  int32_t row = RowOfBone(Lines(list), bone);
+  int32_t row = RowOfBone(Lines(list), editor_.State().ActiveBone);
   // A bone of the other kind (after re-assign or swap) has no line; the selection stays.
   if (row >= 0) view_.SelectBoneListRow(list, row);
+}
+
+void BonePanel::SelectBone(int16_t bone) {
+  editor_.State().ActiveBone = bone;
+  SelectActiveRow();
   ShowBoneCount();
   view_.Redraw();
 }
 
 void BonePanel::RefreshBoneLists(bool useAliases) {
-  skinLines_ = BoneListLines(model_, false, useAliases);
-  shadowLines_ = BoneListLines(model_, true, useAliases);
+  skinLines_ = BoneListLines(TheModel(), false, useAliases);
+  shadowLines_ = BoneListLines(TheModel(), true, useAliases);
   view_.SetBoneListLines(BoneList::Skin, skinLines_);
   view_.SetBoneListLines(BoneList::Shadow, shadowLines_);
   SelectBone(0);
 }
 
-void BonePanel::ShowBoneCount() { view_.SetBoneCountText(BoneCountText(model_, state_)); }
+void BonePanel::ShowBoneCount() {
+  view_.SetBoneCountText(BoneCountText(TheModel(), editor_.State()));
+}
+
+void BonePanel::ShowModelChange() {
+  // A step may have changed which list is shown (the edited mesh) and the active bone.
+  view_.ShowBoneList(VisibleList());
+  SelectActiveRow();
+  ShowBoneCount();
+  view_.Redraw();
+}
 
 void BonePanel::ForgetBones() {
-  state_.ActiveBone = 0;
+  editor_.State().ActiveBone = 0;
   rememberedSkin_ = 0;
   rememberedShadow_ = 0;
 }
@@ -36,80 +51,61 @@ void BonePanel::OnBoneListMouseMove(int16_t selectedItemData) {
 }
 
 void BonePanel::SwitchEditTarget(int16_t target) {
-  state_.EditTarget = target;
+  EditState& state = editor_.State();
+  state.EditTarget = target;
   if (target != 0) {
     view_.ShowBoneList(BoneList::Shadow);
-    rememberedSkin_ = state_.ActiveBone;
+    rememberedSkin_ = state.ActiveBone;
     SelectBone(rememberedShadow_);
   } else {
     view_.ShowBoneList(BoneList::Skin);
-    rememberedShadow_ = state_.ActiveBone;
+    rememberedShadow_ = state.ActiveBone;
     SelectBone(rememberedSkin_);
   }
 }
 
 void BonePanel::SetShadeMode(int16_t mode) {
-  state_.ShadeMode = mode;
+  editor_.State().ShadeMode = mode;
   view_.Redraw();
-}
-
-void BonePanel::Finish(ModelEdit& edit) {
-  if (edit.Changed()) view_.EditDone(edit);
 }
 
 void BonePanel::AssignPicked(const std::vector<int32_t>& vertices) {
-  ModelEdit edit(model_, "Assign");
-  const int16_t mesh = state_.EditedMesh(model_);
-  for (int32_t v : vertices) AssignVertex(edit, state_, mesh, v);
-  ShowBoneCount();
-  Finish(edit);
-}
-
-void BonePanel::PrepareSkin(ModelEdit& edit, int32_t mesh) {
-  if (const Mesh* m = model_.Meshes.At(mesh); m && !m->IsSkin) edit.ChangeMesh(mesh);
+  AssignVertices(editor_, vertices);
 }
 
 void BonePanel::OnSelectSkinMesh() {
-  int32_t r = ChooseMesh(choosers_, model_, model_.SkinMesh);
-  if (r == -1) return;
-  ModelEdit edit(model_, "Select Skin Mesh");
-  PrepareSkin(edit, r);
-  SelectSkinMesh(model_, state_, ui_, static_cast<int16_t>(r));
-  view_.Redraw();
-  Finish(edit);
+  int32_t r = ChooseMesh(editor_.Choose(), TheModel(), TheModel().SkinMesh);
+  if (r != -1) SelectSkin(editor_, static_cast<int16_t>(r));
 }
 
 void BonePanel::OnSelectShadowMesh() {
-  int32_t r = ChooseMesh(choosers_, model_, model_.ShadowMesh);
-  if (r == -1) return;
-  ModelEdit edit(model_, "Select Shadow Mesh");
-  PrepareSkin(edit, r);
-  SelectShadowMesh(model_, ui_, static_cast<int16_t>(r));
-  view_.Redraw();
-  Finish(edit);
+  int32_t r = ChooseMesh(editor_.Choose(), TheModel(), TheModel().ShadowMesh);
+  if (r != -1) SelectShadow(editor_, static_cast<int16_t>(r));
 }
 
-void BonePanel::OnUnassign() {
-  ModelEdit edit(model_, "Unassign");
-  UnassignBone(edit, state_, ui_);
-  view_.Redraw();
-  Finish(edit);
-}
+void BonePanel::OnUnassign() { UnassignActiveBone(editor_); }
 
 void BonePanel::OnReassign(bool useAliases) {
-  ModelEdit edit(model_, "Re-assign");
-  int16_t b = ReassignBone(edit, state_, choosers_, useAliases);
-  if (b == 0) return;
-  SelectBone(b);
-  Finish(edit);
+  int32_t b = ChooseBone(editor_.Choose(), TheModel(), useAliases, editor_.State().ActiveBone);
+  if (TheModel().IsValidBone(b)) ReassignActiveBone(editor_, static_cast<int16_t>(b));
 }
 
 void BonePanel::OnSwap(bool useAliases) {
-  ModelEdit edit(model_, "Swap");
-  int16_t b = SwapBones(edit, state_, choosers_, useAliases);
-  if (b == 0) return;
-  SelectBone(b);
-  Finish(edit);
+  const int16_t a = editor_.State().ActiveBone;
+  if (!TheModel().IsValidBone(a)) return;
+  int32_t b = ChooseBone(editor_.Choose(), TheModel(), useAliases, a);
+  if (TheModel().IsValidBone(b)) SwapActiveBone(editor_, static_cast<int16_t>(b));
 }
+
+void BonePanel::OnMirror(const std::optional<MirrorOptions>& choice) {
+  if (choice) MirrorEditedMesh(editor_, *choice);
+}
+
+void BonePanel::OnSaveWeights(std::string& dialogPath) {
+  SaveWeightsButton(TheModel(), editor_.State().EditedMesh(TheModel()), dialogPath,
+                    editor_.Dialogs());
+}
+
+void BonePanel::OnLoadWeights(std::string& dialogPath) { LoadWeightsAsking(editor_, dialogPath); }
 
 }  // namespace kav

@@ -1,16 +1,16 @@
 #pragma once
-// The Editing panel's bone handling without the window: the two bone lists, the active bone and
-// the bone remembered for each list, the held mouse button, the edited mesh, and the buttons
-// that change assignments. The window implements BonePanelView and forwards its events here.
+// The Editing panel without the window: the two bone lists, the active bone and the bone
+// remembered for each list, the held mouse button, the edited mesh, and the panel's buttons,
+// each of which asks what it needs and runs its command. The window implements BonePanelView
+// and forwards its events here; after every command it calls ShowModelChange.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/ui.h"
+#include "editor/editor.h"
 #include "weights/bone_lists.h"
-#include "weights/choosers.h"
-#include "weights/edit_state.h"
-#include "weights/model_edit.h"
+#include "weights/mirror_options.h"
 
 namespace kav {
 
@@ -29,18 +29,17 @@ class BonePanelView {
   // The second panel of stsMain.
   virtual void SetBoneCountText(const std::string& text) = 0;
   virtual void Redraw() = 0;
-  // An operation has changed the model through the edit; the place to keep an undo step.
-  virtual void EditDone(ModelEdit& /*edit*/) {}
 };
 
 class BonePanel {
  public:
-  BonePanel(Model& model, EditState& state, Ui& ui, Choosers& choosers, BonePanelView& view)
-      : model_(model), state_(state), ui_(ui), choosers_(choosers), view_(view) {}
+  BonePanel(Editor& editor, BonePanelView& view) : editor_(editor), view_(view) {}
 
   void SelectBone(int16_t bone);
   void RefreshBoneLists(bool useAliases);
   void ShowBoneCount();
+  // After a command, an undo or a redo: the list shows the active bone, the count is true.
+  void ShowModelChange();
 
   // Closing a model forgets the active and both remembered bones; the caller then refreshes.
   void ForgetBones();
@@ -57,7 +56,7 @@ class BonePanel {
   // optMode: 0 Normal, 1 Shaded, 2 Both.
   void SetShadeMode(int16_t mode);
 
-  // The picked vertices of the edited mesh get the active bone, as one edit.
+  // The picked vertices of the edited mesh get the active bone, as one step.
   void AssignPicked(const std::vector<int32_t>& vertices);
 
   void OnSelectSkinMesh();    // cmdSelectSkinMesh
@@ -65,6 +64,10 @@ class BonePanel {
   void OnUnassign();          // cmdUnAssign
   void OnReassign(bool useAliases);
   void OnSwap(bool useAliases);
+  // cmdMirror with the dialog's answer (nullopt: cancelled).
+  void OnMirror(const std::optional<MirrorOptions>& choice);
+  void OnSaveWeights(std::string& dialogPath);  // cmdSaveWeights
+  void OnLoadWeights(std::string& dialogPath);  // cmdLoadWeights
 
   int16_t RememberedSkinBone() const { return rememberedSkin_; }
   int16_t RememberedShadowBone() const { return rememberedShadow_; }
@@ -74,16 +77,13 @@ class BonePanel {
 
  private:
   BoneList VisibleList() const {
-    return state_.EditTarget == 0 ? BoneList::Skin : BoneList::Shadow;
+    return editor_.State().EditTarget == 0 ? BoneList::Skin : BoneList::Shadow;
   }
-  void Finish(ModelEdit& edit);
-  // Records the mesh as changed before the selection may turn it into a skin.
-  void PrepareSkin(ModelEdit& edit, int32_t mesh);
+  Model& TheModel() { return editor_.TheModel(); }
+  // Selects the active bone's row of the visible list, when it has one.
+  void SelectActiveRow();
 
-  Model& model_;
-  EditState& state_;
-  Ui& ui_;
-  Choosers& choosers_;
+  Editor& editor_;
   BonePanelView& view_;
   std::vector<BoneListLine> skinLines_{{"NONE", 0}};
   std::vector<BoneListLine> shadowLines_{{"NONE", 0}};

@@ -2,9 +2,20 @@
 
 namespace kav {
 
-void EditHistory::Push(ModelEdit&& edit) {
-  done_.push_back(std::make_unique<ModelEdit>(std::move(edit)));
+void EditHistory::Push(Step&& step) {
+  for (const Entry& e : undone_) bytes_ -= e.Bytes;
   undone_.clear();
+  const size_t bytes = step.Bytes();
+  bytes_ += bytes;
+  done_.push_back({std::make_unique<Step>(std::move(step)), bytes});
+  Trim();
+}
+
+void EditHistory::Trim() {
+  while (done_.size() > 1 && (done_.size() > bounds_.MaxSteps || bytes_ > bounds_.MaxBytes)) {
+    bytes_ -= done_.front().Bytes;
+    done_.pop_front();
+  }
 }
 
 bool EditHistory::Undo() { return Move(done_, undone_); }
@@ -14,17 +25,18 @@ bool EditHistory::Redo() { return Move(undone_, done_); }
 bool EditHistory::Move(Steps& from, Steps& to) {
   // Taking a step back and doing it again are the same swap; only the stacks differ.
   if (from.empty()) return false;
-  std::unique_ptr<ModelEdit> step = std::move(from.back());
+  Entry entry = std::move(from.back());
   from.pop_back();
-  step->Swap();
-  KeepSelectedSkins(step->Target());
-  to.push_back(std::move(step));
+  entry.Kept->Swap();
+  KeepSelectedSkins(entry.Kept->Target());
+  to.push_back(std::move(entry));
   return true;
 }
 
 void EditHistory::Clear() {
   done_.clear();
   undone_.clear();
+  bytes_ = 0;
 }
 
 void EditHistory::KeepSelectedSkins(Model& model) {

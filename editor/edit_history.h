@@ -1,39 +1,66 @@
 #pragma once
-// Undo and redo over finished edits. Every operation already changes the model through one
-// ModelEdit that keeps what it overwrote, so a step back is that edit swapped, and a step
-// forward is the same swap again.
+// Undo and redo over finished steps. Every command records what it changed in one Step, so a
+// step back is that step swapped, and a step forward is the same swap again. The history is
+// bounded by the number of steps and by the memory they hold; the oldest steps go first.
+#include <cstddef>
+#include <deque>
 #include <memory>
 #include <string>
-#include <vector>
 
-#include "weights/model_edit.h"
+#include "editor/step.h"
 
 namespace kav {
 
+struct HistoryBounds {
+  size_t MaxSteps = 1000;
+  size_t MaxBytes = size_t{256} << 20;  // 256 MiB
+};
+
 class EditHistory {
  public:
-  // Keeps a finished edit as the newest step; what was undone before can no longer be redone.
-  void Push(ModelEdit&& edit);
+  explicit EditHistory(HistoryBounds bounds = {}) : bounds_(bounds) {}
+
+  // Keeps a finished step as the newest; what was undone before can no longer be redone. The
+  // newest step is always kept, even when it alone is over the memory bound.
+  void Push(Step&& step);
+  void Push(ModelEdit&& edit) { Push(Step(std::move(edit))); }
   bool CanUndo() const { return !done_.empty(); }
   bool CanRedo() const { return !undone_.empty(); }
   // The name of the step Undo or Redo would take; empty when there is none.
-  std::string UndoName() const { return done_.empty() ? std::string() : done_.back()->Name(); }
-  std::string RedoName() const { return undone_.empty() ? std::string() : undone_.back()->Name(); }
+  std::string UndoName() const { return done_.empty() ? std::string() : done_.back().Kept->Name(); }
+  std::string RedoName() const {
+    return undone_.empty() ? std::string() : undone_.back().Kept->Name();
+  }
   // Both return false when there is nothing to take back or to do again.
   bool Undo();
   bool Redo();
   // A model that is closed takes its steps with it: they name its meshes and vertices.
   void Clear();
 
+  // The step Undo would take back and the one Redo would do again; nullptr for none.
+  const Step* Newest() const { return done_.empty() ? nullptr : done_.back().Kept.get(); }
+  const Step* NewestUndone() const { return undone_.empty() ? nullptr : undone_.back().Kept.get(); }
+
+  size_t StepCount() const { return done_.size() + undone_.size(); }
+  size_t Bytes() const { return bytes_; }
+  const HistoryBounds& Bounds() const { return bounds_; }
+
  private:
   // The current skin and shadow mesh stay skins whatever a step put back.
   static void KeepSelectedSkins(Model& model);
 
-  using Steps = std::vector<std::unique_ptr<ModelEdit>>;
+  struct Entry {
+    std::unique_ptr<Step> Kept;
+    size_t Bytes;  // as counted when it was kept, so that the sum stays exact
+  };
+  using Steps = std::deque<Entry>;
   static bool Move(Steps& from, Steps& to);
+  void Trim();
 
+  HistoryBounds bounds_;
   Steps done_;
   Steps undone_;
+  size_t bytes_ = 0;
 };
 
 }  // namespace kav

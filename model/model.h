@@ -99,6 +99,7 @@ struct Model {
 
   bool IsValidMesh(int32_t index) const { return index >= 1 && index <= MeshCount(); }
   bool IsValidBone(int32_t index) const { return index >= 1 && index <= BoneCount(); }
+  bool operator==(const Model&) const = default;
 };
 
 // Empties the four collections and FormatVersion; SkinMesh and ShadowMesh are left to the caller.

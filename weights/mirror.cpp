@@ -2,8 +2,15 @@
 
 #include <exception>
 #include <string>
+#include <vector>
 
 namespace kav {
+
+std::string MirrorReportText(const MirrorCounts& c) {
+  return "Mirrored " + std::to_string(c.Mirrored) + " vertices; " +
+         std::to_string(c.NoMirrorVertex) + " destination vertices have no mirror vertex; " +
+         std::to_string(c.NoPartner) + " have a mirror vertex whose bone has no partner.";
+}
 
 bool MirrorUsesAliases(const Model& model, const MirrorRequest& request) {
   const Mesh* mesh = model.Meshes.At(request.Mesh);
@@ -11,10 +18,14 @@ bool MirrorUsesAliases(const Model& model, const MirrorRequest& request) {
          HasAliasFileFor(*request.Aliases, mesh->Name);
 }
 
-bool MirrorWeights(ModelEdit& edit, const MirrorRequest& request, Reporter& report, Ui& ui) {
+bool MirrorWeights(ModelEdit& edit, const MirrorRequest& request, Reporter& report, Ui& ui,
+                   MirrorCounts* counts) {
   const Model& model = edit.Target();
   const Mesh* mesh = model.Meshes.At(request.Mesh);
   if (!mesh) return false;
+  const List1<int16_t> before = mesh->VertexBones;
+  // Per vertex: 1 when it has a mirror vertex, 2 when one of those has a bone without partner.
+  std::vector<uint8_t> seen(static_cast<size_t>(mesh->VertexCount()) + 1, 0);
   try {
     const MirrorOptions& options = request.Options;
     const bool aliasMode = MirrorUsesAliases(model, request);
@@ -35,8 +46,8 @@ bool MirrorWeights(ModelEdit& edit, const MirrorRequest& request, Reporter& repo
     const int32_t meshIndex = request.Mesh;
     // Source bones stay as they are while mirroring, and what a match does depends only on
     // which of these its source's bone is; with Keep Existing Weights the first match that
-    // gives a bone decides, otherwise the last match that changes anything. So only the first
-    // and the last match of each kind need a visit.
+    // gives a bone decides, otherwise the last match that changes anything, and the counts only
+    // note which kinds were seen. So only the first and the last match of each kind need a visit.
     enum : MirrorKinds { GivesBone = 1, BoneWithoutPartner = 2, NoBone = 4 };
     auto kindOf = [&](int32_t w) -> MirrorKinds {
       const int16_t s = edit.VertexBone(meshIndex, w);
@@ -45,7 +56,9 @@ bool MirrorWeights(ModelEdit& edit, const MirrorRequest& request, Reporter& repo
     };
     ForEachDecidingMirrorMatch(mesh->Vertices, options.Direction, request.Thresholds.Vertex,
                                request.Matcher, kindOf, [&](int32_t v, int32_t w) {
-                                 const int16_t m = mirroredBone(edit.VertexBone(meshIndex, w));
+                                 const int16_t source = edit.VertexBone(meshIndex, w);
+                                 const int16_t m = mirroredBone(source);
+                                 seen[v] |= model.IsValidBone(source) && m == 0 ? 3 : 1;
                                  if (m > 0) {
                                    if (edit.VertexBone(meshIndex, v) < 1 || !options.KeepExisting)
                                      edit.SetVertexBone(meshIndex, v, m);
@@ -56,6 +69,17 @@ bool MirrorWeights(ModelEdit& edit, const MirrorRequest& request, Reporter& repo
   } catch (const std::exception& e) {
     ReportRuntimeError(ui, "MirrorWeights", e.what());
     return false;
+  }
+  if (counts) {
+    *counts = {};
+    for (int32_t v = 1; v <= mesh->VertexCount(); ++v) {
+      const int16_t* now = mesh->VertexBones.At(v);
+      const int16_t* was = before.At(v);
+      if (now && was && *now != *was) ++counts->Mirrored;
+      if (!OnDestinationSide(mesh->Vertices[v].x, request.Options.Direction)) continue;
+      if (seen[v] == 0) ++counts->NoMirrorVertex;
+      if (seen[v] & 2) ++counts->NoPartner;
+    }
   }
   return true;
 }

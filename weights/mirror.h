@@ -1,6 +1,7 @@
 #pragma once
 // Mirroring the bone assignments of one half of the edited mesh onto the other half.
 #include <cstdint>
+#include <string>
 
 #include "platform/reporter.h"
 #include "platform/ui.h"
@@ -22,6 +23,17 @@ struct MirrorRequest {
   MirrorMatcher Matcher = MirrorMatcher::Grid;
 };
 
+// What one mirroring did, for the report the user sees.
+struct MirrorCounts {
+  int32_t Mirrored = 0;        // vertices whose bone changed
+  int32_t NoMirrorVertex = 0;  // destination vertices without any mirror vertex
+  int32_t NoPartner = 0;       // destination vertices whose mirror vertex's bone has no partner
+};
+
+// "Mirrored N vertices; M destination vertices have no mirror vertex; K have a mirror vertex
+// whose bone has no partner."
+std::string MirrorReportText(const MirrorCounts& counts);
+
 // True when mirroring the mesh takes its partners from the alias Mirror fields.
 bool MirrorUsesAliases(const Model& model, const MirrorRequest& request);
 
@@ -29,6 +41,8 @@ bool MirrorUsesAliases(const Model& model, const MirrorRequest& request);
 // "<destination> : <source>"; the log is not brought up. A failure shows
 // "Runtime error in MirrorWeights" and returns false, keeping the changes made before it.
 // Returns false without a message when the mesh index is not valid.
-bool MirrorWeights(ModelEdit& edit, const MirrorRequest& request, Reporter& report, Ui& ui);
+// When counts is given it receives what the mirroring did.
+bool MirrorWeights(ModelEdit& edit, const MirrorRequest& request, Reporter& report, Ui& ui,
+                   MirrorCounts* counts = nullptr);
 
 }  // namespace kav

@@ -92,6 +92,37 @@ bool ModelEdit::Changed() const {
   return false;
 }
 
+namespace {
+
+// A node of a std::map: the value and about four pointers of bookkeeping.
+template <typename Value>
+constexpr size_t NodeBytes = sizeof(Value) + 4 * sizeof(void*);
+
+template <typename T>
+size_t ListBytes(const List1<T>& list) {
+  return list.Raw().capacity() * sizeof(T);
+}
+
+size_t MeshBytes(const Mesh& m) {
+  size_t bytes = m.Name.capacity() + ListBytes(m.MaterialRefs) + ListBytes(m.Vertices) +
+                 ListBytes(m.Normals) + ListBytes(m.TexCoords) + ListBytes(m.Faces) +
+                 ListBytes(m.VertexBones) + ListBytes(m.VertexJoints);
+  for (const MaterialRef& r : m.MaterialRefs) bytes += r.Name.capacity();
+  return bytes;
+}
+
+}  // namespace
+
+size_t ModelEdit::Bytes() const {
+  size_t bytes = sizeof(ModelEdit) + name_.capacity();
+  bytes += vertexOther_.size() * NodeBytes<std::pair<std::pair<int32_t, int32_t>, int16_t>>;
+  for (const auto& [index, mesh] : meshOther_) bytes += NodeBytes<Mesh> + MeshBytes(mesh);
+  for (const auto& [index, inst] : instanceOther_)
+    bytes += NodeBytes<Instance> + inst.Name.capacity() + inst.MeshName.capacity();
+  bytes += materialOther_.size() * NodeBytes<Material>;
+  return bytes;
+}
+
 void ModelEdit::Swap() {
   for (auto& [key, other] : vertexOther_)
     if (int16_t* b = model_.Meshes.At(key.first)

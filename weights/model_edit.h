@@ -3,6 +3,7 @@
 // swap, mirroring, automatic assignment, loading weights and the model tools. An edit knows
 // the meshes and vertices it touched and what they held before, so an undo step can be kept
 // around each operation without touching the operations again.
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -46,6 +47,8 @@ class ModelEdit {
 
   // Puts back what the edit changed; calling it again re-applies the change.
   void Swap();
+  // About how much memory the kept values take (what a bounded history counts).
+  size_t Bytes() const;
 
  private:
   Model& model_;

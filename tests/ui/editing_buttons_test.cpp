@@ -98,7 +98,9 @@ TEST_F(EditingButtons, SelectSkinMeshCancelKeepsNoneClearsAnOrdinaryMeshBecomesA
   EXPECT_TRUE(M().Meshes[2].IsSkin);
   EXPECT_EQ(Bones(2), (std::vector<int16_t>{0, 0, 0}));
   EXPECT_TRUE(ui.Messages.empty());
-  EXPECT_EQ(window->EditNames(), (std::vector<std::string>{"Select Skin Mesh"}));
+  // Choosing none changed the skin and its place in the view, so it is a step as well.
+  EXPECT_EQ(window->EditNames(),
+            (std::vector<std::string>{"Select Skin Mesh", "Select Skin Mesh"}));
 }
 
 TEST_F(EditingButtons, SelectShadowMeshLeavesTheSkinPlacementAlone) {
@@ -266,26 +268,41 @@ namespace kav::test {
 namespace {
 
 // Every change made through the panel can be taken back and done again, step by step, with
-// the window's Ctrl+Z and Ctrl+Y; a new change drops what was undone, closing drops it all.
+// Edit > Undo (Ctrl+Z) and Edit > Redo (Ctrl+Y, Ctrl+Shift+Z), which name the step and are
+// greyed when there is none; a new change drops what was undone, closing drops it all.
 TEST_F(EditingButtons, UndoAndRedoTakeBackThePanelsChangesStepByStep) {
-  auto* undo = window->findChild<QAction*>("actEditUndo");
-  auto* redo = window->findChild<QAction*>("actEditRedo");
+  auto* undo = window->findChild<QAction*>("mnuEditUndo");
+  auto* redo = window->findChild<QAction*>("mnuEditRedo");
   ASSERT_NE(undo, nullptr);
   ASSERT_NE(redo, nullptr);
-  EXPECT_EQ(undo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
-  EXPECT_EQ(redo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Y));
+  EXPECT_EQ(undo->shortcuts(), (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Z)}));
+  EXPECT_EQ(redo->shortcuts(),
+            (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Y),
+                                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}));
+  auto entry = [](QAction* a) {
+    return a->text().toStdString() + (a->isEnabled() ? "" : " (grey)");
+  };
 
   ChooseSkinRow(1);
   Click("cmdUnAssign");  // bone 1 loses vertices 1 and 2
+  EXPECT_EQ(CountText(), "0 verts assigned to bone 1");
   choosers.BoneAnswers = {2};
   ChooseSkinRow(0);
   Click("cmdReAssign");  // the unassigned vertices go to bone 2
   ASSERT_EQ(Bones(1), (std::vector<int16_t>{2, 2, 2}));
+  EXPECT_EQ(entry(undo), "&Undo Re-assign");
+  EXPECT_EQ(entry(redo), "&Redo (grey)");
 
   undo->trigger();
   EXPECT_EQ(Bones(1), (std::vector<int16_t>{0, 0, 2}));
+  // The bone chosen before the re-assign is active again, and the count is its own.
+  EXPECT_EQ(window->State().Edit.ActiveBone, 0);
+  EXPECT_EQ(CountText(), "2 verts assigned to bone 0");
+  EXPECT_EQ(entry(undo), "&Undo Unassign");
+  EXPECT_EQ(entry(redo), "&Redo Re-assign");
   undo->trigger();
   EXPECT_EQ(Bones(1), (std::vector<int16_t>{1, 1, 2}));
+  EXPECT_EQ(entry(undo), "&Undo (grey)");
   undo->trigger();  // nothing left: nothing changes
   EXPECT_EQ(Bones(1), (std::vector<int16_t>{1, 1, 2}));
   redo->trigger();

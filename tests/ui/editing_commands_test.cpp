@@ -67,7 +67,7 @@ TEST_F(EditingCommands, MirrorCopiesTheLeftHalfWithTheDialogsChoices) {
   mirrorAnswer = MirrorOptions{MirrorDirection::LeftToRight, false, false};
   Click("cmdMirror");
   EXPECT_EQ(Bones(1), (std::vector<int16_t>{1, 2, 1, 2}));
-  EXPECT_EQ(window->EditNames(), (std::vector<std::string>{"Mirror", "Mirror"}));
+  EXPECT_EQ(window->EditNames(), (std::vector<std::string>{"Mirror Weights", "Mirror Weights"}));
 }
 
 TEST_F(EditingCommands, MirrorRightToLeftTakesTheRightHalf) {

@@ -27,7 +27,7 @@ struct MirrorCase {
   const char* Name;
   std::vector<std::string> Options;
   std::vector<std::string> Vertices;  // the skin's seven, then the shadow's two
-  std::string Log;
+  std::string Log;                    // stderr: the bone pairs found by position, then the report
 };
 
 TEST(CliMirror, MirrorsAndLogsTheBonePairsOnStderr) {
@@ -36,31 +36,38 @@ TEST(CliMirror, MirrorsAndLogsTheBonePairsOnStderr) {
        {"--alias-dir", Aliases, "--no-alias"},
        {"(-0.5,0,1),2", "(0.5,0,1),3", "(-0.5,0,2),1", "(0.5,0,2),-1", "(0,0,3),1", "(0,0,3),1",
         "(-0.5,0,1),2", "(-0.5,0,1),2", "(0.5,0,1),-1"},
-       "3 : 2\n6 : 5\n"},
+       "3 : 2\n6 : 5\n"
+       "Mirrored 1 vertices; 0 destination vertices have no mirror vertex; 1 have a "
+       "mirror vertex whose bone has no partner.\n"},
       // The alias file makes the spine its own partner, so the right spine vertex gets it too.
       {"by alias",
        {"--alias-dir", Aliases},
        {"(-0.5,0,1),2", "(0.5,0,1),3", "(-0.5,0,2),1", "(0.5,0,2),1", "(0,0,3),1", "(0,0,3),1",
         "(-0.5,0,1),2", "(-0.5,0,1),2", "(0.5,0,1),-1"},
-       ""},
+       "Mirrored 2 vertices; 0 destination vertices have no mirror vertex; 0 have a "
+       "mirror vertex whose bone has no partner.\n"},
       // Right to left: the assigned left vertices are kept, the right side has nothing to give.
       {"right to left",
        {"--alias-dir", Aliases, "--right-to-left", "--no-keep", "--unassign"},
        {"(-0.5,0,1),-1", "(0.5,0,1),-1", "(-0.5,0,2),-1", "(0.5,0,2),-1", "(0,0,3),1", "(0,0,3),1",
         "(-0.5,0,1),-1", "(-0.5,0,1),2", "(0.5,0,1),-1"},
-       ""},
+       "Mirrored 3 vertices; 0 destination vertices have no mirror vertex; 0 have a "
+       "mirror vertex whose bone has no partner.\n"},
       {"shadow mesh",
        {"--alias-dir", Aliases, "--shadow"},
        {"(-0.5,0,1),2", "(0.5,0,1),-1", "(-0.5,0,2),1", "(0.5,0,2),-1", "(0,0,3),1", "(0,0,3),1",
         "(-0.5,0,1),2", "(-0.5,0,1),2", "(0.5,0,1),3"},
-       "3 : 2\n6 : 5\n"},
+       "3 : 2\n6 : 5\n"
+       "Mirrored 1 vertices; 0 destination vertices have no mirror vertex; 0 have a "
+       "mirror vertex whose bone has no partner.\n"},
       // A threshold this wide lets (0.5,0,2) reach spine and arm vertices; the last of them in
       // index order, the seam copy of the arm vertex, decides.
       {"wide threshold",
        {"--alias-dir", Aliases, "--no-keep", "--vertex-threshold", "1.5"},
        {"(-0.5,0,1),2", "(0.5,0,1),3", "(-0.5,0,2),1", "(0.5,0,2),3", "(0,0,3),1", "(0,0,3),1",
         "(-0.5,0,1),2", "(-0.5,0,1),2", "(0.5,0,1),-1"},
-       ""},
+       "Mirrored 2 vertices; 0 destination vertices have no mirror vertex; 0 have a "
+       "mirror vertex whose bone has no partner.\n"},
   };
   for (const MirrorCase& c : cases) {
     test::ScratchFolder scratch;

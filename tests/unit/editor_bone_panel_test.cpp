@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "editor/bone_panel.h"
 #include "tests/support/choosers_fake.h"
 #include "tests/support/fakes.h"
 #include "tests/support/weights_models.h"
 #include "weights/assign.h"
-#include "editor/bone_panel.h"
 
 namespace kav {
 namespace {
@@ -34,24 +34,35 @@ class RecordingView : public BonePanelView {
     ++CountUpdates;
   }
   void Redraw() override { ++Redraws; }
-  void EditDone(ModelEdit& edit) override {
-    Edits.push_back(edit.VertexChanges());
-    EditNames.push_back(edit.Name());
-  }
 };
 
 std::vector<int16_t> Bones(const Model& model, int32_t mesh) {
   return model.Meshes[mesh].VertexBones.Raw();
 }
 
-struct PanelFixture : ::testing::Test {
+// The panel with an editor that answers every command as the window does.
+struct PanelFixture : ::testing::Test, EditorListener {
   Model model = CreatureModel();
   EditState state;
+  Settings settings;
+  AliasTable aliases;
   test::ScriptedUi ui;
+  test::RecordingReporter report;
   test::ScriptedChoosers choosers;
   RecordingView view;
-  BonePanel panel{model, state, ui, choosers, view};
-  void SetUp() override { panel.RefreshBoneLists(true); }
+  Editor editor{model, state, settings, aliases, {ui, report, choosers}};
+  BonePanel panel{editor, view};
+  void SetUp() override {
+    editor.SetListener(this);
+    panel.RefreshBoneLists(true);
+  }
+  void ModelChanged(const ModelChange& change) override {
+    if (change.Kind == ChangeKind::Done) {
+      view.Edits.push_back(change.Changes->Edit().VertexChanges());
+      view.EditNames.push_back(change.StepName);
+    }
+    panel.ShowModelChange();
+  }
 };
 
 TEST(BoneLists, SplitSkinAndShadowBonesAndShowAliasesOnlyWithTheOption) {

@@ -157,7 +157,7 @@ TEST(MirrorGrid, TheDecidingPairsAreTheFirstAndLastMatchOfEachKind) {
 }
 
 // The literal procedure (every matching pair in order) and the fast one (the deciding pairs)
-// give the same bones and the same log for every choice of the dialog.
+// give the same bones, the same log and the same counts for every choice of the dialog.
 TEST(MirrorGrid, GivesTheSameBonesAsTheDoubleLoopForEveryChoice) {
   Model bones;
   for (int b = 0; b < 12; ++b) {
@@ -194,11 +194,13 @@ TEST(MirrorGrid, GivesTheSameBonesAsTheDoubleLoopForEveryChoice) {
           test::ScriptedUi ui;
           test::RecordingReporter loopLog, gridLog;
           ModelEdit loopEdit(byLoop, "Mirror"), gridEdit(byGrid, "Mirror");
+          MirrorCounts loopCounts, gridCounts;
           request.Matcher = MirrorMatcher::Literal;
-          ASSERT_TRUE(MirrorWeights(loopEdit, request, loopLog, ui));
+          ASSERT_TRUE(MirrorWeights(loopEdit, request, loopLog, ui, &loopCounts));
           request.Matcher = MirrorMatcher::Grid;
-          ASSERT_TRUE(MirrorWeights(gridEdit, request, gridLog, ui));
+          ASSERT_TRUE(MirrorWeights(gridEdit, request, gridLog, ui, &gridCounts));
           EXPECT_EQ(test::BonesOf(byGrid, 1), test::BonesOf(byLoop, 1));  // NaN: not Meshes
+          EXPECT_EQ(MirrorReportText(gridCounts), MirrorReportText(loopCounts));
           EXPECT_EQ(gridLog.Lines, loopLog.Lines);
           EXPECT_FALSE(loopEdit.VertexChanges().empty());
         }

@@ -1,0 +1,62 @@
+#pragma once
+// One command per user operation that changes the model, for the window and kavernis-cli
+// alike. Each runs as one step through Editor::Run under its name from StepNames, so that the
+// Edit menu, the status bar and the tool all call it the same. The window asks its questions
+// (choosers, file dialogs) before it calls a command; the tool takes the answers from its
+// arguments.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "editor/editor.h"
+#include "weights/auto_assign.h"
+#include "weights/mirror.h"
+
+namespace kav {
+
+namespace StepNames {
+inline constexpr std::string_view Assign = "Assign";
+inline constexpr std::string_view Unassign = "Unassign";
+inline constexpr std::string_view Reassign = "Re-assign";
+inline constexpr std::string_view Swap = "Swap";
+inline constexpr std::string_view SelectSkinMesh = "Select Skin Mesh";
+inline constexpr std::string_view SelectShadowMesh = "Select Shadow Mesh";
+inline constexpr std::string_view Mirror = "Mirror Weights";
+inline constexpr std::string_view LoadWeights = "Load Weights";
+inline constexpr std::string_view AutoAssign = "Auto-Assign Weights";
+inline constexpr std::string_view RenameMesh = "Rename Mesh";
+inline constexpr std::string_view RegenerateNormals = "Re-generate Normals";
+}  // namespace StepNames
+
+// A pick or a select rectangle: the vertices of the edited mesh get the active bone.
+void AssignVertices(Editor& editor, const std::vector<int32_t>& vertices);
+// "Unassign": the active bone's vertices of the edited mesh lose their bone; with "NONE"
+// active every vertex does, after the user says Yes.
+void UnassignActiveBone(Editor& editor);
+// "Re-assign...": the active bone's vertices go to bone to, which becomes active. False (and
+// nothing done) when to is no bone.
+bool ReassignActiveBone(Editor& editor, int16_t to);
+// "Swap...": the vertices of the active bone and of bone with change places; with becomes
+// active. False when either is no bone.
+bool SwapActiveBone(Editor& editor, int16_t with);
+// "Select Skin Mesh..." and "Select Shadow Mesh...": mesh 0 selects none.
+void SelectSkin(Editor& editor, int16_t mesh);
+void SelectShadow(Editor& editor, int16_t mesh);
+// "Mirror Weights": the edited mesh with the given choices and the current options. The
+// report line (MirrorReportText) goes to the log and to the status bar. False when the mesh
+// is not valid or the mirroring failed.
+bool MirrorEditedMesh(Editor& editor, const MirrorOptions& options);
+// "Load...": the file's assignments into the edited mesh, with the file's questions and the
+// mode from the choosers. False when nothing was read.
+bool LoadWeightsFile(Editor& editor, const std::string& path);
+// The same, after the file dialog (which follows and updates dialogPath).
+void LoadWeightsAsking(Editor& editor, std::string& dialogPath);
+// "Auto-Assign Weights..." on the mesh (as chosen; 0 or -1 for none).
+AutoAssignResult AutoAssignMesh(Editor& editor, int32_t mesh);
+// "Rename Mesh...": the mesh chooser and the input box, then the renaming.
+bool RenameMeshAsking(Editor& editor);
+// "Re-generate Normals...": on the mesh. False when it is not valid.
+bool RegenerateMeshNormals(Editor& editor, int32_t mesh);
+
+}  // namespace kav

@@ -1,0 +1,90 @@
+#pragma once
+// The editor layer's one object. Every user operation that changes the model runs as one
+// command through Run: the operation changes the model through a ModelEdit, the step records
+// that and the selection fields around it, a step that changed something goes on the bounded
+// history, and the listener hears once that the model changed. Undo and redo end the same way.
+// The window and kavernis-cli both drive it; neither refreshes anything by hand after a command.
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "editor/edit_history.h"
+#include "editor/settings.h"
+#include "platform/reporter.h"
+#include "platform/ui.h"
+#include "weights/alias.h"
+#include "weights/choosers.h"
+#include "weights/edit_state.h"
+
+namespace kav {
+
+enum class ChangeKind {
+  Done,       // a command changed the model and became a step
+  Unchanged,  // a command ran and changed nothing
+  Undone,
+  Redone,
+};
+
+struct ModelChange {
+  ChangeKind Kind;
+  std::string StepName;
+  const Step* Changes = nullptr;  // the step, for Done, Undone and Redone
+};
+
+class EditorListener {
+ public:
+  virtual ~EditorListener() = default;
+  virtual void ModelChanged(const ModelChange& change) = 0;
+};
+
+struct EditorServices {
+  Ui& Dialogs;
+  Reporter& Report;
+  Choosers& Choose;
+};
+
+class Editor {
+ public:
+  Editor(Model& model, EditState& state, const Settings& settings, const AliasTable& aliases,
+         EditorServices services, HistoryBounds bounds = {})
+      : model_(model),
+        state_(state),
+        settings_(settings),
+        aliases_(aliases),
+        services_(services),
+        history_(bounds) {}
+
+  void SetListener(EditorListener* listener) { listener_ = listener; }
+
+  Model& TheModel() { return model_; }
+  EditState& State() { return state_; }
+  const Settings& Options() const { return settings_; }
+  const AliasTable& Aliases() const { return aliases_; }
+  bool UseAliases() const { return settings_.Aliases.BoneAliasNames; }
+  Ui& Dialogs() { return services_.Dialogs; }
+  Reporter& Report() { return services_.Report; }
+  Choosers& Choose() { return services_.Choose; }
+
+  // Runs the operation as the step called name and returns what the operation returned.
+  bool Run(std::string_view name, const std::function<bool(ModelEdit&)>& operation);
+
+  // Ctrl+Z and Ctrl+Y; false when there is nothing to take back or do again.
+  bool Undo();
+  bool Redo();
+  const EditHistory& History() const { return history_; }
+  // A closed or replaced model takes its steps with it.
+  void ForgetHistory() { history_.Clear(); }
+
+ private:
+  void Tell(ChangeKind kind, std::string name, const Step* step);
+
+  Model& model_;
+  EditState& state_;
+  const Settings& settings_;
+  const AliasTable& aliases_;
+  EditorServices services_;
+  EditHistory history_;
+  EditorListener* listener_ = nullptr;
+};
+
+}  // namespace kav
