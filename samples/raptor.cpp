@@ -317,6 +317,36 @@ void AddLimbPair(std::vector<Part>& parts, const std::vector<LimbJoint>& joints,
   parts.push_back(MirroredX(left, MirrorBone));
 }
 
+// Tubes that run into each other (a thigh into the pelvis, an arm into the chest, the jaw under
+// the head, the crest on the back) bring vertices of different bones within the mirroring
+// threshold of one another, and mirroring would give such a vertex the partner of whichever
+// of them comes last. Each group of vertices that lie that close follows the bone of its first
+// vertex, so the creature mirrors onto itself unchanged. The groups are mirror images of each
+// other and the first vertex of a group that reaches x = 0 lies on the body, whose bones are
+// their own partners, so the two halves stay alike.
+void OneBonePerCloseGroup(Mesh& mesh) {
+  constexpr double kReach = 0.0102;  // the default threshold of 0.01 and a margin for rounding
+  const int32_t n = mesh.VertexCount();
+  std::vector<int32_t> group(static_cast<size_t>(n) + 1);
+  for (int32_t v = 1; v <= n; ++v) group[v] = v;
+  auto root = [&](int32_t v) {
+    while (group[v] != v) v = group[v] = group[group[v]];
+    return v;
+  };
+  auto close = [&](const Vec3& a, const Vec3& b) {
+    return std::abs(static_cast<double>(a.x) - b.x) < kReach &&
+           std::abs(static_cast<double>(a.y) - b.y) < kReach &&
+           std::abs(static_cast<double>(a.z) - b.z) < kReach;
+  };
+  for (int32_t v = 1; v <= n; ++v)
+    for (int32_t w = v + 1; w <= n; ++w)
+      if (close(mesh.Vertices[v], mesh.Vertices[w])) {
+        const int32_t a = root(v), b = root(w);
+        group[std::max(a, b)] = std::min(a, b);  // the root stays the group's first vertex
+      }
+  for (int32_t v = 1; v <= n; ++v) mesh.VertexBones[v] = mesh.VertexBones[root(v)];
+}
+
 enum MaterialRefId : int16_t { BodyMaterial = 1, LimbMaterial = 2, CrestMaterial = 3 };
 
 Mesh SkinMesh(const BodyPath& path) {
@@ -328,7 +358,9 @@ Mesh SkinMesh(const BodyPath& path) {
   AddLimbPair(parts, LeftArm(), 8, 1, false, LimbMaterial);
   MeshAssembly mesh(kGrid);
   mesh.AddAll(parts);
-  return mesh.Finish("Raptor", {"RaptorBody", "RaptorLimbs", "RaptorCrest"});
+  Mesh skin = mesh.Finish("Raptor", {"RaptorBody", "RaptorLimbs", "RaptorCrest"});
+  OneBonePerCloseGroup(skin);
+  return skin;
 }
 
 Mesh ShadowMesh(const BodyPath& path) {
@@ -337,7 +369,9 @@ Mesh ShadowMesh(const BodyPath& path) {
   AddLimbPair(parts, LeftLeg(), 6, 4, true, 1);
   MeshAssembly mesh(kGrid);
   mesh.AddAll(parts);
-  return mesh.Finish("$Raptor", {"RaptorBody"});
+  Mesh shadowMesh = mesh.Finish("$Raptor", {"RaptorBody"});
+  OneBonePerCloseGroup(shadowMesh);
+  return shadowMesh;
 }
 
 void AddSkeleton(Model& model) {
