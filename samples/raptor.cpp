@@ -17,6 +17,12 @@ namespace {
 // creature stands on z = 0 and faces +y, so seen from behind (the view mirroring assumes) its
 // left side has x < 0.
 constexpr double kGrid = 10000;  // committed files keep positions to a tenth of a millimetre
+// The creature is shaped at its natural size and written at half of it, lowered so that its
+// middle is near the origin: the whole of it stands in the view the program opens with (its
+// perspective camera looks at the origin from a distance of 2). Both keep every mirror image
+// exact.
+constexpr double kSize = 0.5;
+constexpr double kLower = 0.2;
 
 // clang-format off
 enum BoneId : int16_t {
@@ -63,7 +69,7 @@ const std::array<BoneDef, kSkinBones> kBones = {{
 // The shadow joints sit 2 cm above the skin joints. Mirroring by bone position
 // pairs each right bone with the first left bone at its mirror image; with the two skeletons
 // at the same places a shadow bone would be taken for a skin bone's partner.
-constexpr double kShadowLift = 0.02;
+constexpr double kShadowLift = 0.02;  // in the written size
 
 // The left bones and their right partners; every other bone is its own partner.
 constexpr std::pair<int16_t, int16_t> kSides[] = {{LThigh, RThigh}, {LShin, RShin}, {LFoot, RFoot},
@@ -317,6 +323,16 @@ void AddLimbPair(std::vector<Part>& parts, const std::vector<LimbJoint>& joints,
   parts.push_back(MirroredX(left, MirrorBone));
 }
 
+// A point of the creature as shaped, at its written size and place.
+P3 Placed(P3 p) { return p * kSize - P3{0, 0, kLower}; }
+
+// The parts at the written size and place.
+std::vector<Part> Sized(std::vector<Part> parts) {
+  for (Part& part : parts)
+    for (PartVertex& v : part.vertices) v.pos = Placed(v.pos);
+  return parts;
+}
+
 // Tubes that run into each other (a thigh into the pelvis, an arm into the chest, the jaw under
 // the head, the crest on the back) bring vertices of different bones within the mirroring
 // threshold of one another, and mirroring would give such a vertex the partner of whichever
@@ -357,7 +373,7 @@ Mesh SkinMesh(const BodyPath& path) {
   AddLimbPair(parts, LeftLeg(), 12, 1, false, LimbMaterial);
   AddLimbPair(parts, LeftArm(), 8, 1, false, LimbMaterial);
   MeshAssembly mesh(kGrid);
-  mesh.AddAll(parts);
+  mesh.AddAll(Sized(parts));
   Mesh skin = mesh.Finish("Raptor", {"RaptorBody", "RaptorLimbs", "RaptorCrest"});
   OneBonePerCloseGroup(skin);
   return skin;
@@ -368,7 +384,7 @@ Mesh ShadowMesh(const BodyPath& path) {
   parts.push_back(Tube(BodyStations(path, 30, true), 8, kDown, 1));
   AddLimbPair(parts, LeftLeg(), 6, 4, true, 1);
   MeshAssembly mesh(kGrid);
-  mesh.AddAll(parts);
+  mesh.AddAll(Sized(parts));
   Mesh shadowMesh = mesh.Finish("$Raptor", {"RaptorBody"});
   OneBonePerCloseGroup(shadowMesh);
   return shadowMesh;
@@ -379,7 +395,7 @@ void AddSkeleton(Model& model) {
     for (int16_t b = 1; b <= kSkinBones; ++b) {
       Bone& bone = model.Bones.Append();
       bone.Name = std::string(shadow ? "$J$" : "") + kBones[b - 1].Name;
-      P3 p = BonePosition(b);
+      P3 p = Placed(BonePosition(b));
       if (shadow) p.z += kShadowLift;
       bone.Position = Held({RoundTo(p.x, kGrid), RoundTo(p.y, kGrid), RoundTo(p.z, kGrid)});
     }
@@ -456,8 +472,7 @@ Mesh MaxSkinMesh(const BodyPath& path) {
   nose.triangles = {{0, 1, 5}, {1, 2, 5}, {2, 6, 5}, {2, 3, 6}, {3, 4, 6}, {4, 0, 6}, {0, 5, 6}};
 
   MeshAssembly mesh(0);
-  mesh.Add(plates);
-  mesh.Add(nose);
+  for (const Part& part : Sized({plates, nose})) mesh.Add(part);
   return mesh.Finish("Raptor", {"RaptorBody"});
 }
 
