@@ -60,6 +60,8 @@ bool frmAbout::eventFilter(QObject* watched, QEvent* event) {
   if (watched == labLink_) {
     if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove)
       SetLinkColour(QColor(255, 0, 0));
+    // A move over the link ends there: passed on to the box, it would paint the link blue.
+    if (event->type() == QEvent::MouseMove) return true;
     if (event->type() == QEvent::MouseButtonRelease) {
       QUrl url(ProgramWebAddress);
       if (openUrl_)
@@ -71,9 +73,10 @@ bool frmAbout::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-// Only the box's own background turns the link blue again, not the OK button.
+// Only the box's own background turns the link blue again: moves over the OK button, the title
+// and the icon reach the box too, as those controls do not track the mouse themselves.
 void frmAbout::mouseMoveEvent(QMouseEvent* event) {
-  SetLinkColour(QColor(0, 0, 255));
+  if (!childAt(event->position().toPoint())) SetLinkColour(QColor(0, 0, 255));
   QDialog::mouseMoveEvent(event);
 }
 

@@ -113,6 +113,8 @@ void frmMain::BuildControls() {
       w->installEventFilter(this);
   tabMain_->installEventFilter(this);
   tabMain_->tabBar()->installEventFilter(this);
+  for (QListWidget* list : {lstAnimation_, lstSkinBones_, lstShadowBones_})
+    list->installEventFilter(this);
 
   // Set on every control: the toolkit's per-kind fonts would win over the inherited one.
   for (QWidget* panel : {fraViewing_, fraEditing_})

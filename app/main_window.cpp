@@ -17,6 +17,7 @@
 #include "app/frm_mirror.h"
 #include "app/frm_new.h"
 #include "app/gl_view.h"
+#include "app/outer_size.h"
 #include "app/qt_choosers.h"
 #include "app/qt_ui.h"
 #include "app/raw_paths.h"
@@ -74,8 +75,8 @@ frmMain::frmMain(MainWindowOptions options)
   AppStartup();
   setAcceptDrops(true);  // dropped files and the wheel arrive as ordinary events here
   ReadMenuFlags();
-  setMinimumSize(660, 508);
-  resize(660, 508);
+  // 660 x 508 outside the frame, as start size and minimum, and centred.
+  new OuterSize(this, QSize(660, 508));
   SetCamera(CameraPerspective);
   SetToolMode(ToolSelect);
   lstAnimation_->addItem("NONE");
@@ -227,6 +228,21 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
     if (!list || watched != list->viewport()) continue;
     BoneListMouse(list, event);
     return QMainWindow::eventFilter(watched, event);
+  }
+  // The wheel over the tab headers zooms, as everywhere else in the window, rather than
+  // switching tabs.
+  if (watched == tabMain_->tabBar() && event->type() == QEvent::Wheel) {
+    ViewWheel(static_cast<QWheelEvent*>(event));
+    return true;
+  }
+  // The lists keep their keys for their own navigation: a key a list leaves unused ends there
+  // instead of reaching the window as a view key (F11 would open the console).
+  if (watched == lstAnimation_ || watched == lstSkinBones_ || watched == lstShadowBones_) {
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+      return QMainWindow::eventFilter(watched, event);
+    watched->event(event);
+    event->accept();
+    return true;
   }
   // Keys typed on the buttons, option buttons and the tab strip act as view keys as well, and
   // still do their own work on the control. A key the control leaves unused would otherwise

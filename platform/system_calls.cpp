@@ -15,6 +15,7 @@ ssize_t SystemCalls::Write(int fd, const void* buffer, size_t size) {
   return ::write(fd, buffer, size);
 }
 int SystemCalls::Fstat(int fd, struct stat* st) { return ::fstat(fd, st); }
+int SystemCalls::Stat(const char* path, struct stat* st) { return ::stat(path, st); }
 int SystemCalls::Lstat(const char* path, struct stat* st) { return ::lstat(path, st); }
 ssize_t SystemCalls::Readlink(const char* path, char* buffer, size_t size) {
   return ::readlink(path, buffer, size);

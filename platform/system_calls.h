@@ -18,6 +18,7 @@ class SystemCalls {
   virtual ssize_t Read(int fd, void* buffer, size_t size);
   virtual ssize_t Write(int fd, const void* buffer, size_t size);
   virtual int Fstat(int fd, struct stat* st);
+  virtual int Stat(const char* path, struct stat* st);
   virtual int Lstat(const char* path, struct stat* st);
   virtual ssize_t Readlink(const char* path, char* buffer, size_t size);
   virtual int Fchmod(int fd, mode_t mode);

@@ -42,6 +42,23 @@ struct Target {
 // Follows symbolic links from path to the file they name, which need not exist yet.
 bool ResolveTarget(SystemCalls& calls, const std::string& path, Target& target,
                    std::string& error) {
+  // Anything but an ordinary file is written into as it is, through whatever links lead there
+  // (/dev/stdout names a pipe through a link of the system's own kind).
+  struct stat named;
+  if (calls.Stat(path.c_str(), &named) == 0) {
+    if (S_ISDIR(named.st_mode)) {
+      error = Failure("Cannot write file", path, EISDIR);
+      return false;
+    }
+    if (!S_ISREG(named.st_mode)) {
+      target.Path = path;
+      target.St = named;
+      return true;
+    }
+  } else if (errno != ENOENT) {
+    error = Failure("Cannot write file", path, errno);
+    return false;
+  }
   std::string current = path;
   for (int hops = 0; hops < 40; ++hops) {
     struct stat st;

@@ -38,6 +38,9 @@ class FailingCalls : public SystemCalls {
   int Fstat(int fd, struct stat* st) override {
     return Fails("fstat") ? -1 : SystemCalls::Fstat(fd, st);
   }
+  int Stat(const char* p, struct stat* st) override {
+    return Fails("stat") ? -1 : SystemCalls::Stat(p, st);
+  }
   int Lstat(const char* p, struct stat* st) override {
     return Fails("lstat") ? -1 : SystemCalls::Lstat(p, st);
   }

@@ -1,6 +1,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include "app/about_box.h"
@@ -51,16 +52,26 @@ TEST_F(Dialogs, AboutNamesTheProgramAndItsLinkChangesColourAndOpens) {
     auto* link = about.findChild<QLabel*>("labLink");
     auto colour = [&] { return link->palette().color(QPalette::WindowText); };
     EXPECT_EQ(colour(), QColor(0, 0, 255));
-    QEvent enter(QEvent::Enter);
-    QApplication::sendEvent(link, &enter);
-    EXPECT_EQ(colour(), QColor(255, 0, 0));
-    // Crossing the OK button leaves it red; only the box's background makes it blue.
-    QApplication::sendEvent(about.findChild<QPushButton*>("cmdOk"), &enter);
-    EXPECT_EQ(colour(), QColor(255, 0, 0));
-    QMouseEvent move(QEvent::MouseMove, QPointF(5, 140), QPointF(5, 140), Qt::NoButton,
-                     Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(&about, &move);
+    // Real moves of the pointer, delivered to whatever lies under it.
+    auto moveTo = [&](QWidget* over, QPoint at) {
+      QTest::mouseMove(over, at);
+      QApplication::processEvents();
+    };
+    QWidget* ok = about.findChild<QPushButton*>("cmdOk");
+    QWidget* titleLabel = about.findChild<QLabel*>("labTitle");
+    moveTo(&about, {4, 4});
     EXPECT_EQ(colour(), QColor(0, 0, 255));
+    moveTo(link, {10, 6});
+    moveTo(link, {20, 7});
+    EXPECT_EQ(colour(), QColor(255, 0, 0)) << "over the link";
+    // Crossing the OK button or the title leaves it red; only the box's background makes it
+    // blue.
+    moveTo(ok, {10, 10});
+    EXPECT_EQ(colour(), QColor(255, 0, 0)) << "over OK";
+    moveTo(titleLabel, {10, 10});
+    EXPECT_EQ(colour(), QColor(255, 0, 0)) << "over the title";
+    moveTo(&about, {4, 140});
+    EXPECT_EQ(colour(), QColor(0, 0, 255)) << "over the background";
     QMouseEvent click(QEvent::MouseButtonRelease, QPointF(3, 3), QPointF(3, 3), Qt::LeftButton,
                       Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(link, &click);

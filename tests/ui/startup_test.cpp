@@ -4,6 +4,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <filesystem>
@@ -170,6 +171,19 @@ TEST_F(StartUp, ARelativeCommandLinePathShowsAsTheFullPath) {
   EXPECT_EQ(window->State().Doc.FileName, path);
   EXPECT_EQ(window->State().Doc.DialogPath, path);
   EXPECT_EQ(Title(), "KVRN 0.2.7 - [" + path + "]");
+}
+
+TEST_F(StartUp, TheWindowIs660By508OutsideItsFrameAndCentred) {
+  Start();
+  const QRect frame = window->frameGeometry();
+  EXPECT_EQ(frame.size(), QSize(660, 508));
+  const QRect area = window->screen()->availableGeometry();
+  EXPECT_EQ(frame.topLeft(),
+            area.topLeft() + QPoint((area.width() - 660) / 2, (area.height() - 508) / 2));
+  // Smaller is refused.
+  window->resize(400, 300);
+  Settle();
+  EXPECT_EQ(window->frameGeometry().size(), QSize(660, 508));
 }
 
 TEST(CommandLine, OnlyRelativePathsAreMadeFull) {

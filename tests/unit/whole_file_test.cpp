@@ -42,7 +42,7 @@ TEST(WholeFile, EachFailingCallLeavesTheTargetWholeAndNoTemporaryBehind) {
   const Case cases[] = {
       {"write through a link",
        false,
-       {"lstat", "readlink", "open", "fchmod", "write", "fsync", "close", "rename"},
+       {"stat", "lstat", "readlink", "open", "fchmod", "write", "fsync", "close", "rename"},
        {}},
       {"copy", true, {"open", "fstat", "read", "write", "fsync", "rename"}, {"close"}},
   };
@@ -211,6 +211,18 @@ TEST(WholeFile, RefusesReadOnlyFilesAndFoldersAndWritesIntoDevices) {
   if (fs::exists("/dev/null")) {
     EXPECT_TRUE(WriteWholeFile("/dev/null", kNew, error)) << error;
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  }
+  // A pipe reached through the system's links: what `convert IN /dev/stdout | ...` writes to.
+  if (fs::exists("/proc/self/fd")) {
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    const std::string through = "/proc/self/fd/" + std::to_string(ends[1]);
+    EXPECT_TRUE(WriteWholeFile(through, "piped", error)) << error;
+    ::close(ends[1]);
+    char got[16] = {};
+    EXPECT_EQ(::read(ends[0], got, sizeof got), 5);
+    EXPECT_EQ(std::string(got), "piped");
+    ::close(ends[0]);
   }
   if (fs::exists("/dev/full")) {
     EXPECT_FALSE(WriteWholeFile("/dev/full", kNew, error));

@@ -1,0 +1,64 @@
+// kavernis-cli export-gltf and import-weights: the creature to and from the glTF 2.0 files of
+// general 3D packages.
+#include "cli/cli.h"
+#include "interchange/gltf_export.h"
+#include "interchange/gltf_import.h"
+#include "platform/files.h"
+#include "weights/model_edit.h"
+
+namespace kav {
+namespace {
+
+int ExportGltfCommand(CliSession& s, const CliArgs& args) {
+  const std::string& in = args.Positional[0];
+  if (!s.Load(in)) return ExitFailed;
+  if (s.EditMesh(false) == 0) return ExitFailed;
+  const GltfExportOptions options = ExportOptionsFor(s.Edit, in, !args.Has("--no-shadow"));
+  return ExportGltf(s.TheModel, options, args.Positional[1], s.Dialogs, s.Report) ? ExitOk
+                                                                                  : ExitFailed;
+}
+
+int ImportWeightsCommand(CliSession& s, const CliArgs& args) {
+  if (!s.Load(args.Positional[0])) return ExitFailed;
+  int32_t mesh = 0;
+  if (auto name = args.Value("--mesh"))
+    mesh = s.MeshNamed(*name);
+  else
+    mesh = s.EditMesh(false);
+  if (mesh == 0) return ExitFailed;
+  const Model& model = s.TheModel;
+  // The model file keeps bones only for the skin and the shadow skin.
+  if (model.Meshes[mesh].IsSkin && mesh != model.SkinMesh && mesh != model.ShadowMesh) {
+    s.Fail("mesh \"" + model.Meshes[mesh].Name +
+           "\" is neither the skin nor the shadow mesh; the model file would not keep its "
+           "assignments");
+    return ExitFailed;
+  }
+  if (!FileExists(args.Positional[1])) {
+    s.Dialogs.MessageBox("File does not exist.", MsgIcon::Exclamation, MsgButtons::Ok);
+    return ExitFailed;
+  }
+  const GltfMatch match =
+      args.Value("--by") == "position" ? GltfMatch::ByPosition : GltfMatch::ByIndex;
+  ModelEdit edit(s.TheModel, "Import Weights from glTF");
+  if (!ImportGltfWeights(edit, mesh, args.Positional[1], match, s.Dialogs, s.Report))
+    return ExitFailed;
+  return s.Write(args.Positional[2]) ? ExitOk : ExitFailed;
+}
+
+const CliRegistration exportRegistration{
+    {"export-gltf",
+     {"IN.vhm", "OUT.glb|OUT.gltf"},
+     {{"--no-shadow", "", "leave the shadow skin out"}},
+     "write the skin and shadow skin as glTF 2.0\n(textures inside a .glb, beside a .gltf)",
+     ExportGltfCommand}};
+const CliRegistration importRegistration{
+    {"import-weights",
+     {"IN.vhm", "IN.glb", "OUT.vhm"},
+     {{"--by", "", "", {"index", "position"}}, {"--mesh", "NAME", ""}},
+     "assign each vertex the bone its strongest glTF\njoint names (default: the skin mesh, by "
+     "index)",
+     ImportWeightsCommand}};
+
+}  // namespace
+}  // namespace kav

@@ -1,0 +1,295 @@
+#include "interchange/gltf_import.h"
+
+#include <tiny_gltf.h>
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <map>
+#include <stdexcept>
+
+#include "interchange/gltf_export.h"
+#include "interchange/latin1.h"
+#include "model/strings.h"
+#include "platform/files.h"
+#include "weights/position_match.h"
+
+namespace kav {
+namespace {
+
+// A problem with the file's content, told to the user as it is.
+class ImportError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The importer needs no pixels; pictures are left undecoded.
+bool SkipImage(tinygltf::Image*, const int, std::string*, std::string*, int, int,
+               const unsigned char*, int, void*) {
+  return true;
+}
+
+// Every element of an accessor as numbers (normalised integers scaled to 0..1), with every
+// offset checked against the buffer; an accessor without a buffer view is all zeros.
+std::vector<double> ReadAccessor(const tinygltf::Model& gltf, int index, int wantType,
+                                 size_t& components) {
+  if (index < 0 || index >= static_cast<int>(gltf.accessors.size()))
+    throw ImportError("an attribute names an accessor the file does not have");
+  const tinygltf::Accessor& a = gltf.accessors[index];
+  if (a.type != wantType) throw ImportError("an attribute has the wrong element type");
+  if (a.sparse.isSparse) throw ImportError("sparse accessors are not read");
+  components = static_cast<size_t>(tinygltf::GetNumComponentsInType(a.type));
+  const int size = tinygltf::GetComponentSizeInBytes(a.componentType);
+  if (size <= 0) throw ImportError("an accessor has an unknown component type");
+  if (a.count > (std::numeric_limits<uint32_t>::max)())
+    throw ImportError("an accessor is too long");
+  std::vector<double> out(a.count * components, 0.0);
+  if (a.bufferView < 0) return out;
+  if (a.bufferView >= static_cast<int>(gltf.bufferViews.size()))
+    throw ImportError("an accessor names a buffer view the file does not have");
+  const tinygltf::BufferView& view = gltf.bufferViews[a.bufferView];
+  if (view.buffer < 0 || view.buffer >= static_cast<int>(gltf.buffers.size()))
+    throw ImportError("a buffer view names a buffer the file does not have");
+  const std::vector<unsigned char>& data = gltf.buffers[view.buffer].data;
+  const size_t element = components * static_cast<size_t>(size);
+  const size_t stride = view.byteStride ? view.byteStride : element;
+  if (a.count > 0) {
+    const size_t last = a.byteOffset + (a.count - 1) * stride + element;
+    if (last > view.byteLength || view.byteOffset + view.byteLength > data.size())
+      throw ImportError("an accessor reaches past the end of its buffer");
+  }
+  const unsigned char* base = data.data() + view.byteOffset + a.byteOffset;
+  for (size_t i = 0; i < a.count; ++i)
+    for (size_t c = 0; c < components; ++c) {
+      const unsigned char* p = base + i * stride + c * static_cast<size_t>(size);
+      double value = 0;
+      switch (a.componentType) {
+        case TINYGLTF_COMPONENT_TYPE_FLOAT: {
+          float f;
+          std::memcpy(&f, p, 4);
+          value = f;
+          break;
+        }
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+          value = *p;
+          if (a.normalized) value /= 255.0;
+          break;
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
+          uint16_t s;
+          std::memcpy(&s, p, 2);
+          value = a.normalized ? s / 65535.0 : s;
+          break;
+        }
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: {
+          uint32_t u;
+          std::memcpy(&u, p, 4);
+          value = u;
+          break;
+        }
+        default:
+          throw ImportError("an attribute has a component type it may not have");
+      }
+      out[i * components + c] = value;
+    }
+  return out;
+}
+
+// The glTF vertices of one skinned mesh: the attribute sets of its primitives in order, each
+// set once (primitives that share their attributes share their vertices).
+struct GltfVertices {
+  std::vector<Vec3> Positions;
+  std::vector<int> Joint;  // the winning joint index, -1 when every weight is zero
+};
+
+GltfVertices ReadVertices(const tinygltf::Model& gltf, const tinygltf::Mesh& mesh) {
+  GltfVertices out;
+  std::vector<int> seen;
+  for (const tinygltf::Primitive& p : mesh.primitives) {
+    auto position = p.attributes.find("POSITION");
+    if (position == p.attributes.end()) continue;
+    if (std::find(seen.begin(), seen.end(), position->second) != seen.end()) continue;
+    seen.push_back(position->second);
+    size_t n = 0;
+    const std::vector<double> pos = ReadAccessor(gltf, position->second, TINYGLTF_TYPE_VEC3, n);
+    const size_t count = pos.size() / 3;
+    std::vector<double> best(count, 0.0);
+    std::vector<int> joint(count, -1);
+    for (int set = 0;; ++set) {
+      auto j = p.attributes.find("JOINTS_" + std::to_string(set));
+      auto w = p.attributes.find("WEIGHTS_" + std::to_string(set));
+      if (j == p.attributes.end() || w == p.attributes.end()) break;
+      size_t jc = 0, wc = 0;
+      const std::vector<double> joints = ReadAccessor(gltf, j->second, TINYGLTF_TYPE_VEC4, jc);
+      const std::vector<double> weights = ReadAccessor(gltf, w->second, TINYGLTF_TYPE_VEC4, wc);
+      if (joints.size() != count * 4 || weights.size() != count * 4)
+        throw ImportError("the joints or weights of a primitive do not match its positions");
+      for (size_t v = 0; v < count; ++v)
+        for (size_t c = 0; c < 4; ++c) {
+          const double weight = weights[v * 4 + c];
+          const int index = static_cast<int>(joints[v * 4 + c]);
+          if (!(weight > 0)) continue;
+          if (weight > best[v] || (weight == best[v] && index < joint[v])) {
+            best[v] = weight;
+            joint[v] = index;
+          }
+        }
+    }
+    for (size_t v = 0; v < count; ++v) {
+      out.Positions.push_back(Vec3{static_cast<float>(pos[v * 3]),
+                                   static_cast<float>(pos[v * 3 + 1]),
+                                   static_cast<float>(pos[v * 3 + 2])});
+      out.Joint.push_back(joint[v]);
+    }
+  }
+  return out;
+}
+
+// The node with a skin whose mesh is named like the model's mesh, else the first with a skin;
+// nullptr when no node has both.
+const tinygltf::Node* SkinnedNode(const tinygltf::Model& gltf, const std::string& meshName) {
+  const tinygltf::Node* first = nullptr;
+  for (const tinygltf::Node& node : gltf.nodes) {
+    if (node.skin < 0 || node.skin >= static_cast<int>(gltf.skins.size()) || node.mesh < 0 ||
+        node.mesh >= static_cast<int>(gltf.meshes.size()))
+      continue;
+    if (!first) first = &node;
+    if (Utf8ToLatin1(gltf.meshes[node.mesh].name) == meshName) return &node;
+  }
+  return first;
+}
+
+// The bone each joint of the skin names; -1 for a joint whose name matches no bone.
+std::vector<int> JointBones(const tinygltf::Model& gltf, const tinygltf::Skin& skin,
+                            const Model& model, std::vector<std::string>& names) {
+  std::map<std::string, int> boneOf;
+  for (int32_t b = model.BoneCount(); b >= 1; --b) boneOf[model.Bones[b].Name] = b;
+  std::vector<int> bones;
+  for (int node : skin.joints) {
+    std::string name = node >= 0 && node < static_cast<int>(gltf.nodes.size())
+                           ? gltf.nodes[node].name
+                           : std::string();
+    names.push_back(name);
+    std::optional<std::string> latin = Utf8ToLatin1(name);
+    auto found = latin ? boneOf.find(*latin) : boneOf.end();
+    if (found != boneOf.end())
+      bones.push_back(found->second);
+    else if (name == UnassignedJointName)
+      bones.push_back(0);
+    else
+      bones.push_back(-1);
+  }
+  return bones;
+}
+
+tinygltf::Model LoadFile(const std::string& path) {
+  std::string bytes, error;
+  if (!ReadWholeFile(path, bytes, error)) throw ImportError(error);
+  tinygltf::TinyGLTF loader;
+  loader.SetImageLoader(SkipImage, nullptr);
+  tinygltf::Model gltf;
+  std::string warning;
+  const std::string folder = FolderOf(path);
+  bool ok;
+  if (bytes.size() >= 4 && bytes.compare(0, 4, "glTF") == 0)
+    ok = loader.LoadBinaryFromMemory(&gltf, &error, &warning,
+                                     reinterpret_cast<const unsigned char*>(bytes.data()),
+                                     static_cast<unsigned int>(bytes.size()), folder);
+  else
+    ok = loader.LoadASCIIFromString(&gltf, &error, &warning, bytes.data(),
+                                    static_cast<unsigned int>(bytes.size()), folder);
+  if (!ok) {
+    while (!error.empty() && (error.back() == '\n' || error.back() == '\r')) error.pop_back();
+    throw ImportError(error.empty() ? "it is not a glTF file" : error);
+  }
+  return gltf;
+}
+
+}  // namespace
+
+bool ImportGltfWeights(ModelEdit& edit, int32_t mesh, const std::string& path, GltfMatch match,
+                       Ui& ui, Reporter& report) {
+  const Model& model = edit.Target();
+  if (!model.IsValidMesh(mesh)) return false;
+  const Mesh& target = model.Meshes[mesh];
+  if (!target.IsSkin) {
+    ui.MessageBox("Mesh is not a skin.", MsgIcon::Exclamation, MsgButtons::Ok);
+    return false;
+  }
+  std::vector<int16_t> bones;  // the new bone of each mesh vertex, -1 to keep
+  try {
+    tinygltf::Model gltf;
+    try {
+      gltf = LoadFile(path);
+    } catch (const std::exception& e) {
+      ui.MessageBox("Cannot read the glTF file \"" + path + "\":\n" + e.what(),
+                    MsgIcon::Exclamation, MsgButtons::Ok);
+      return false;
+    }
+    const tinygltf::Node* node = SkinnedNode(gltf, target.Name);
+    if (!node) {
+      ui.MessageBox("The glTF file has no skinned mesh: it holds no assignments to read.",
+                    MsgIcon::Exclamation, MsgButtons::Ok);
+      return false;
+    }
+    const tinygltf::Skin& skin = gltf.skins[node->skin];
+    const GltfVertices vertices = ReadVertices(gltf, gltf.meshes[node->mesh]);
+    std::vector<std::string> jointNames;
+    const std::vector<int> jointBone = JointBones(gltf, skin, model, jointNames);
+    for (int joint : vertices.Joint) {
+      if (joint < 0) continue;
+      if (joint >= static_cast<int>(jointBone.size()))
+        throw ImportError("a vertex names joint " + std::to_string(joint) + " of a skin of " +
+                          std::to_string(jointBone.size()) + " joints");
+      if (jointBone[joint] < 0) {
+        ui.MessageBox("The glTF joint \"" + jointNames[joint] +
+                          "\" matches no bone of the model. Nothing was changed.",
+                      MsgIcon::Exclamation, MsgButtons::Ok);
+        return false;
+      }
+    }
+    auto boneOfRecord = [&](size_t r) -> int16_t {
+      return vertices.Joint[r] < 0 ? -1 : static_cast<int16_t>(jointBone[vertices.Joint[r]]);
+    };
+    const int32_t count = target.VertexCount();
+    bones.assign(static_cast<size_t>(count), -1);
+    if (match == GltfMatch::ByIndex) {
+      if (vertices.Positions.size() < static_cast<size_t>(count)) {
+        ui.MessageBox("The glTF mesh has " + std::to_string(vertices.Positions.size()) +
+                          " vertices, fewer than the " + std::to_string(count) +
+                          " of the mesh. Nothing was changed.",
+                      MsgIcon::Exclamation, MsgButtons::Ok);
+        return false;
+      }
+      for (int32_t v = 0; v < count; ++v) bones[v] = boneOfRecord(static_cast<size_t>(v));
+    } else {
+      // Only glTF vertices that carry a weight take part, so an unweighted one cannot hide a
+      // weighted one at the same place.
+      std::vector<Vec3> records;
+      std::vector<size_t> recordVertex;
+      for (size_t r = 0; r < vertices.Positions.size(); ++r)
+        if (vertices.Joint[r] >= 0) {
+          records.push_back(vertices.Positions[r]);
+          recordVertex.push_back(r);
+        }
+      const std::vector<int32_t> found = LastMatchingRecords(target.Vertices, records);
+      int32_t unmatched = 0;
+      for (int32_t v = 0; v < count; ++v) {
+        if (found[v] == 0)
+          ++unmatched;
+        else
+          bones[v] = boneOfRecord(recordVertex[found[v] - 1]);
+      }
+      if (unmatched > 0)
+        report.LogLine(std::to_string(unmatched) + " of " + std::to_string(count) +
+                       " vertices matched no glTF vertex and keep their bone.");
+    }
+  } catch (const std::exception& e) {
+    ReportRuntimeError(ui, "ImportGltfWeights", e.what());
+    return false;
+  }
+  for (int32_t v = 1; v <= target.VertexCount(); ++v)
+    if (bones[v - 1] >= 0) edit.SetVertexBone(mesh, v, bones[v - 1]);
+  return true;
+}
+
+}  // namespace kav

@@ -1,0 +1,189 @@
+#include "interchange/gltf_export.h"
+
+#include <gtest/gtest.h>
+#include <tiny_gltf.h>
+
+#include <cstring>
+
+#include "platform/files.h"
+#include "tests/interchange/gltf_fixture.h"
+
+namespace kav {
+namespace {
+
+using test::LoadSession;
+using test::ScratchFolder;
+
+tinygltf::Model ReadBack(const std::string& path) {
+  tinygltf::TinyGLTF loader;
+  tinygltf::Model gltf;
+  std::string error, warning;
+  const bool binary = path.size() > 4 && path.substr(path.size() - 4) == ".glb";
+  const bool ok = binary ? loader.LoadBinaryFromFile(&gltf, &error, &warning, path)
+                         : loader.LoadASCIIFromFile(&gltf, &error, &warning, path);
+  EXPECT_TRUE(ok) << error;
+  return gltf;
+}
+
+template <typename T>
+std::vector<T> Values(const tinygltf::Model& gltf, int accessor) {
+  const tinygltf::Accessor& a = gltf.accessors.at(accessor);
+  const tinygltf::BufferView& v = gltf.bufferViews.at(a.bufferView);
+  const size_t n = a.count * tinygltf::GetNumComponentsInType(a.type);
+  std::vector<T> out(n);
+  std::memcpy(out.data(), gltf.buffers.at(v.buffer).data.data() + v.byteOffset + a.byteOffset,
+              n * sizeof(T));
+  return out;
+}
+
+int NodeNamed(const tinygltf::Model& gltf, const std::string& name) {
+  for (size_t i = 0; i < gltf.nodes.size(); ++i)
+    if (gltf.nodes[i].name == name) return static_cast<int>(i);
+  ADD_FAILURE() << "no node " << name;
+  return -1;
+}
+
+struct ExportFixture : ::testing::TestWithParam<const char*> {
+  ScratchFolder folder;
+  LoadSession session;
+  std::string modelPath = test::WriteGltfFixture(folder);
+
+  tinygltf::Model Export(bool shadow = true) {
+    EXPECT_TRUE(session.Load(modelPath));
+    session.TheModel.Bones[2].Parent = 1;  // as an alias file would set it
+    const std::string out = folder.File(std::string("body") + GetParam());
+    EXPECT_TRUE(ExportGltf(session.TheModel, ExportOptionsFor(session.Edit, modelPath, shadow), out,
+                           session.Dialogs, session.Report));
+    EXPECT_TRUE(session.Dialogs.Messages.empty());
+    return ReadBack(out);
+  }
+};
+
+// glTF is +Y up; the model file is Z up. A file triple (X, Y, Z) must come out as (X, Z, -Y),
+// and a texture coordinate (u, v) as (u, 1 - v).
+TEST_P(ExportFixture, AxesCornersAndPrimitives) {
+  const tinygltf::Model gltf = Export();
+  ASSERT_EQ(gltf.meshes.size(), 2u);
+  const tinygltf::Mesh& body = gltf.meshes[0];
+  EXPECT_EQ(body.name, "Body");
+  ASSERT_EQ(body.primitives.size(), 2u);  // one per material
+  EXPECT_EQ(gltf.materials.at(body.primitives[0].material).name, "hide");
+  EXPECT_EQ(gltf.materials.at(body.primitives[1].material).name, "horn");
+
+  const auto pos = Values<float>(gltf, body.primitives[0].attributes.at("POSITION"));
+  const auto uv = Values<float>(gltf, body.primitives[0].attributes.at("TEXCOORD_0"));
+  const auto normal = Values<float>(gltf, body.primitives[0].attributes.at("NORMAL"));
+  // Five mesh vertices in their order, then the one corner the seam splits off vertex 1.
+  ASSERT_EQ(pos.size(), 6u * 3);
+  EXPECT_EQ(std::vector<float>(pos.begin(), pos.begin() + 3), (std::vector<float>{1, 3, -2}));
+  EXPECT_EQ(std::vector<float>(pos.begin() + 15, pos.end()), (std::vector<float>{1, 3, -2}));
+  EXPECT_EQ(std::vector<float>(uv.begin(), uv.begin() + 2), (std::vector<float>{0, 1}));
+  EXPECT_EQ(std::vector<float>(uv.begin() + 10, uv.end()), (std::vector<float>{0.5f, 0.75f}));
+  // The file normal (0,0,2) of vertex 4 arrives turned and of unit length.
+  EXPECT_EQ(std::vector<float>(normal.begin() + 9, normal.begin() + 12),
+            (std::vector<float>{0, 1, 0}));
+  EXPECT_EQ(Values<uint16_t>(gltf, body.primitives[0].indices), (std::vector<uint16_t>{0, 1, 2}));
+  EXPECT_EQ(Values<uint16_t>(gltf, body.primitives[1].indices), (std::vector<uint16_t>{5, 2, 3}));
+}
+
+TEST_P(ExportFixture, SkeletonStandsInTheSkinsSpace) {
+  const tinygltf::Model gltf = Export();
+  ASSERT_EQ(gltf.skins.size(), 1u);
+  const tinygltf::Skin& skin = gltf.skins[0];
+  const int root = NodeNamed(gltf, "Root01"), tip = NodeNamed(gltf, "Tip02"),
+            none = NodeNamed(gltf, UnassignedJointName);
+  EXPECT_EQ(skin.joints, (std::vector<int>{root, tip, none}));
+  // The instance stands at file (0,0,1) with scale 2: Root01 at file (0,0,1) is the skin's
+  // origin, and Tip02 at file (0,2,1) lies one unit towards -Z from it.
+  EXPECT_EQ(gltf.nodes[root].translation, (std::vector<double>{0, 0, 0}));
+  EXPECT_EQ(gltf.nodes[tip].translation, (std::vector<double>{0, 0, -1}));
+  EXPECT_EQ(gltf.nodes[root].children, (std::vector<int>{tip}));
+  ASSERT_EQ(skin.skeleton, 0);
+  EXPECT_EQ(gltf.nodes[0].children, (std::vector<int>{root, none}));
+  const auto matrices = Values<float>(gltf, skin.inverseBindMatrices);
+  ASSERT_EQ(matrices.size(), 3u * 16);
+  EXPECT_EQ(std::vector<float>(matrices.begin() + 16 + 12, matrices.begin() + 16 + 15),
+            (std::vector<float>{0, 0, 1}));
+
+  // Each vertex's bone as one joint with weight 1; vertex 4 has none and goes to "Unassigned".
+  const auto& attributes = gltf.meshes[0].primitives[0].attributes;
+  const auto joints = Values<uint16_t>(gltf, attributes.at("JOINTS_0"));
+  const auto weights = Values<float>(gltf, attributes.at("WEIGHTS_0"));
+  std::vector<uint16_t> first;
+  for (size_t v = 0; v < joints.size(); v += 4) {
+    first.push_back(joints[v]);
+    EXPECT_EQ(std::vector<float>(weights.begin() + v, weights.begin() + v + 4),
+              (std::vector<float>{1, 0, 0, 0}));
+  }
+  EXPECT_EQ(first, (std::vector<uint16_t>{0, 1, 1, 2, 0, 0}));
+  for (const int node : {NodeNamed(gltf, "Body"), NodeNamed(gltf, "$Body")})
+    EXPECT_EQ(gltf.nodes.at(node).skin, 0);
+}
+
+TEST_P(ExportFixture, MaterialsCarryTheMapsAsPng) {
+  const tinygltf::Model gltf = Export();
+  ASSERT_EQ(gltf.materials.size(), 2u);
+  const tinygltf::Material& hide = gltf.materials[0];
+  EXPECT_EQ(hide.alphaMode, "MASK");
+  EXPECT_EQ(hide.alphaCutoff, 0.5);
+  EXPECT_EQ(hide.pbrMetallicRoughness.metallicFactor, 0.0);
+  const tinygltf::Material& horn = gltf.materials[1];
+  EXPECT_EQ(horn.pbrMetallicRoughness.baseColorTexture.index, -1);
+  EXPECT_EQ(horn.alphaMode, "OPAQUE");
+
+  const int texture = hide.pbrMetallicRoughness.baseColorTexture.index;
+  ASSERT_GE(texture, 0);
+  const tinygltf::Image& image = gltf.images.at(gltf.textures.at(texture).source);
+  ASSERT_EQ(image.width, 2);
+  ASSERT_EQ(image.height, 2);
+  ASSERT_EQ(image.component, 4);
+  // PNG rows run top down: blue and white first, with the opacity map's top row as alpha.
+  EXPECT_EQ(image.image, (std::vector<unsigned char>{0, 0, 255, 10, 255, 255, 255, 200,  //
+                                                     255, 0, 0, 0, 0, 255, 0, 255}));
+  if (std::string(GetParam()) == ".gltf") {
+    EXPECT_EQ(image.uri, "body_hide.png");
+    EXPECT_TRUE(FileExists(folder.File("body_hide.png")));
+  } else {
+    EXPECT_TRUE(image.uri.empty());
+    EXPECT_EQ(image.mimeType, "image/png");
+  }
+}
+
+TEST_P(ExportFixture, ShadowSkinCanBeLeftOut) {
+  const tinygltf::Model gltf = Export(false);
+  ASSERT_EQ(gltf.meshes.size(), 1u);
+  EXPECT_EQ(gltf.meshes[0].name, "Body");
+}
+
+INSTANTIATE_TEST_SUITE_P(BinaryAndText, ExportFixture, ::testing::Values(".glb", ".gltf"));
+
+TEST(GltfExport, ParentLoopsHangUnderTheRoot) {
+  ScratchFolder folder;
+  LoadSession session;
+  const std::string modelPath = test::WriteGltfFixture(folder);
+  ASSERT_TRUE(session.Load(modelPath));
+  session.TheModel.Bones[1].Parent = 2;
+  session.TheModel.Bones[2].Parent = 1;
+  const std::string out = folder.File("loop.glb");
+  ASSERT_TRUE(ExportGltf(session.TheModel, ExportOptionsFor(session.Edit, modelPath, true), out,
+                         session.Dialogs, session.Report));
+  const tinygltf::Model gltf = ReadBack(out);
+  EXPECT_EQ(gltf.nodes[0].children,
+            (std::vector<int>{NodeNamed(gltf, "Root01"), NodeNamed(gltf, "Tip02"),
+                              NodeNamed(gltf, UnassignedJointName)}));
+}
+
+TEST(GltfExport, FailureLeavesNoFileAndSaysWhy) {
+  ScratchFolder folder;
+  LoadSession session;
+  ASSERT_TRUE(session.Load(test::WriteGltfFixture(folder)));
+  const std::string out = folder.File("missing/body.glb");
+  EXPECT_FALSE(ExportGltf(session.TheModel, ExportOptionsFor(session.Edit, "", true), out,
+                          session.Dialogs, session.Report));
+  ASSERT_EQ(session.Dialogs.Messages.size(), 1u);
+  EXPECT_EQ(session.Dialogs.Messages[0].Text.rfind("Runtime error in ExportGltf\n", 0), 0u);
+  EXPECT_FALSE(FileExists(out));
+}
+
+}  // namespace
+}  // namespace kav

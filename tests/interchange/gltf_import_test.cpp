@@ -1,0 +1,235 @@
+#include "interchange/gltf_import.h"
+
+#include <gtest/gtest.h>
+#include <tiny_gltf.h>
+
+#include <array>
+#include <cstring>
+#include <functional>
+
+#include "interchange/gltf_export.h"
+#include "platform/files.h"
+#include "tests/interchange/gltf_fixture.h"
+#include "tests/support/run_cli.h"
+
+namespace kav {
+namespace {
+
+using test::LoadSession;
+using test::ScratchFolder;
+
+// A vertex as another package might write it: several joints with weights.
+struct ForeignVertex {
+  Vec3 Position;
+  std::array<uint8_t, 4> Joints;
+  std::array<float, 4> Weights;
+};
+
+template <typename T>
+int AddAccessor(tinygltf::Model& g, const std::vector<T>& values, int componentType, int type,
+                size_t count) {
+  std::vector<unsigned char>& data = g.buffers[0].data;
+  while (data.size() % 4) data.push_back(0);
+  tinygltf::BufferView view;
+  view.buffer = 0;
+  view.byteOffset = data.size();
+  view.byteLength = values.size() * sizeof(T);
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(values.data());
+  data.insert(data.end(), p, p + view.byteLength);
+  g.bufferViews.push_back(view);
+  tinygltf::Accessor a;
+  a.bufferView = static_cast<int>(g.bufferViews.size() - 1);
+  a.componentType = componentType;
+  a.type = type;
+  a.count = count;
+  g.accessors.push_back(a);
+  return static_cast<int>(g.accessors.size() - 1);
+}
+
+// One skinned mesh "Creature" (the name matches no mesh of the fixture) over the joints named.
+std::string WriteForeign(const ScratchFolder& folder, const std::vector<std::string>& jointNames,
+                         const std::vector<ForeignVertex>& vertices, bool skinned = true) {
+  tinygltf::Model g;
+  g.asset.version = "2.0";
+  g.buffers.emplace_back();
+  std::vector<float> pos, weights;
+  std::vector<uint8_t> joints;
+  for (const ForeignVertex& v : vertices) {
+    pos.insert(pos.end(), {v.Position.x, v.Position.y, v.Position.z});
+    joints.insert(joints.end(), v.Joints.begin(), v.Joints.end());
+    weights.insert(weights.end(), v.Weights.begin(), v.Weights.end());
+  }
+  tinygltf::Primitive p;
+  p.mode = TINYGLTF_MODE_POINTS;
+  p.attributes["POSITION"] =
+      AddAccessor(g, pos, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3, vertices.size());
+  p.attributes["JOINTS_0"] = AddAccessor(g, joints, TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE,
+                                         TINYGLTF_TYPE_VEC4, vertices.size());
+  p.attributes["WEIGHTS_0"] =
+      AddAccessor(g, weights, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC4, vertices.size());
+  tinygltf::Mesh mesh;
+  mesh.name = "Creature";
+  mesh.primitives.push_back(p);
+  g.meshes.push_back(mesh);
+  tinygltf::Skin skin;
+  for (const std::string& name : jointNames) {
+    tinygltf::Node joint;
+    joint.name = name;
+    g.nodes.push_back(joint);
+    skin.joints.push_back(static_cast<int>(g.nodes.size() - 1));
+  }
+  tinygltf::Node node;
+  node.mesh = 0;
+  if (skinned) {
+    g.skins.push_back(skin);
+    node.skin = 0;
+  }
+  g.nodes.push_back(node);
+  const std::string path = folder.File("foreign.glb");
+  tinygltf::TinyGLTF writer;
+  EXPECT_TRUE(writer.WriteGltfSceneToFile(&g, path, true, true, false, true));
+  return path;
+}
+
+struct ImportFixture : ::testing::Test {
+  ScratchFolder folder;
+  LoadSession session;
+  void SetUp() override {
+    ASSERT_TRUE(session.Load(test::WriteGltfFixture(folder)));
+    for (int16_t& b : Body().VertexBones) b = 0;
+  }
+  Mesh& Body() { return session.TheModel.Meshes[1]; }
+  bool Import(const std::string& path, GltfMatch match) {
+    ModelEdit edit(session.TheModel, "Import Weights from glTF");
+    return ImportGltfWeights(edit, 1, path, match, session.Dialogs, session.Report);
+  }
+};
+
+// Fixture vertices in glTF's frame: (1,3,-2), (0,0,0), (1,0,0), (0,0,-1), (5,5,-5).
+TEST_F(ImportFixture, StrongestJointNamesTheBoneMatchedByPosition) {
+  // Joint 0 is Tip02, joint 1 Root01.
+  const std::string path =
+      WriteForeign(folder, {"Tip02", "Root01"},
+                   {
+                       // A tie: the lower joint index wins, whatever slot.
+                       {{0.001f, 0, -0.001f}, {1, 0, 0, 0}, {0.5f, 0.5f, 0, 0}},
+                       {{1, 3, -2}, {0, 1, 0, 0}, {0.3f, 0.7f, 0, 0}},
+                       {{1, 3.001f, -2}, {1, 0, 0, 0}, {1, 0, 0, 0}},
+                       {{1.0025f, 0, 0}, {0, 0, 0, 0}, {1, 0, 0, 0}},
+                       {{0, 0, -1}, {0, 0, 0, 0}, {1, 0, 0, 0}},
+                   });
+  ASSERT_TRUE(Import(path, GltfMatch::ByPosition));
+  // Vertex 3 lies 0.0025 from the nearest glTF vertex and vertex 5 far from all: both keep 0.
+  EXPECT_EQ(Body().VertexBones.Raw(), (std::vector<int16_t>{1, 2, 0, 2, 0}));
+  EXPECT_EQ(session.Report.Lines.back(),
+            "2 of 5 vertices matched no glTF vertex and keep their bone.");
+  EXPECT_TRUE(session.Dialogs.Messages.empty());
+}
+
+TEST_F(ImportFixture, RefusalsChangeNothing) {
+  const ForeignVertex heavy{{0, 0, 0}, {1, 0, 0, 0}, {1, 0, 0, 0}};
+  const std::vector<ForeignVertex> five(5, heavy);
+  struct Case {
+    std::string Name;
+    std::function<std::string()> Write;
+    GltfMatch Match;
+    std::string Message;  // the start of the one message shown
+  };
+  const std::vector<Case> cases = {
+      {"unknown joint",
+       [&] {
+         return WriteForeign(folder, {"Root01", "Nope"}, five);
+       },
+       GltfMatch::ByIndex,
+       "The glTF joint \"Nope\" matches no bone of the model. Nothing was changed."},
+      {"no skin",
+       [&] {
+         return WriteForeign(folder, {"Root01", "Tip02"}, five, false);
+       },
+       GltfMatch::ByIndex, "The glTF file has no skinned mesh"},
+      {"too few vertices",
+       [&] {
+         return WriteForeign(folder, {"Root01", "Tip02"}, {heavy});
+       },
+       GltfMatch::ByIndex,
+       "The glTF mesh has 1 vertices, fewer than the 5 of the mesh. Nothing was changed."},
+      {"joint outside the skin", [&] { return WriteForeign(folder, {"Root01"}, five); },
+       GltfMatch::ByPosition, "Runtime error in ImportGltfWeights\na vertex names joint 1"},
+      {"not glTF", [&] { return folder.Write("foreign.glb", "solid cube\nendsolid\n"); },
+       GltfMatch::ByIndex, "Cannot read the glTF file"},
+      {"cut short",
+       [&] {
+         const std::string whole = test::Slurp(WriteForeign(folder, {"Root01", "Tip02"}, five));
+         return folder.Write("foreign.glb", whole.substr(0, whole.size() - 40));
+       },
+       GltfMatch::ByIndex, "Cannot read the glTF file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    session.Dialogs.Messages.clear();
+    const std::vector<int16_t> before = Body().VertexBones.Raw();
+    ModelEdit edit(session.TheModel, "Import Weights from glTF");
+    EXPECT_FALSE(ImportGltfWeights(edit, 1, c.Write(), c.Match, session.Dialogs, session.Report));
+    EXPECT_FALSE(edit.Changed());
+    EXPECT_EQ(Body().VertexBones.Raw(), before);
+    ASSERT_EQ(session.Dialogs.Messages.size(), 1u);
+    EXPECT_EQ(session.Dialogs.Messages[0].Text.substr(0, c.Message.size()), c.Message);
+  }
+}
+
+// Export followed by import by index gives back every assignment of the sample, for the skin
+// and the shadow skin, from either kind of file.
+TEST(GltfRoundTrip, SampleAssignmentsComeBackExactly) {
+  ScratchFolder folder;
+  const std::string sample = std::string(KAV_SAMPLES) + "/raptor.vhm";
+  for (const char* kind : {".glb", ".gltf"}) {
+    SCOPED_TRACE(kind);
+    LoadSession original;
+    ASSERT_TRUE(original.Load(sample));
+    const std::string file = folder.File(std::string("raptor") + kind);
+    ASSERT_TRUE(ExportGltf(original.TheModel, ExportOptionsFor(original.Edit, sample, true), file,
+                           original.Dialogs, original.Report));
+    for (int16_t mesh : {original.TheModel.SkinMesh, original.TheModel.ShadowMesh}) {
+      LoadSession cleared;
+      ASSERT_TRUE(cleared.Load(sample));
+      std::vector<int16_t>& bones = cleared.TheModel.Meshes[mesh].VertexBones.Raw();
+      std::fill(bones.begin(), bones.end(), 0);
+      ModelEdit edit(cleared.TheModel, "Import Weights from glTF");
+      ASSERT_TRUE(
+          ImportGltfWeights(edit, mesh, file, GltfMatch::ByIndex, cleared.Dialogs, cleared.Report));
+      EXPECT_EQ(bones, original.TheModel.Meshes[mesh].VertexBones.Raw());
+      EXPECT_TRUE(cleared.Dialogs.Messages.empty());
+    }
+  }
+}
+
+TEST(GltfCli, ExportAndImportFromTheCommandLine) {
+  ScratchFolder folder;
+  const std::string sample = std::string(KAV_SAMPLES) + "/raptor.vhm";
+  const std::string glb = folder.File("raptor.glb");
+  ASSERT_EQ(test::RunCli({"export-gltf", sample, glb}).Status, 0);
+  ASSERT_EQ(test::RunCli({"convert", sample, folder.File("plain.vhm")}).Status, 0);
+  ASSERT_EQ(test::RunCli({"import-weights", sample, glb, folder.File("index.vhm")}).Status, 0);
+  EXPECT_EQ(test::Slurp(folder.File("index.vhm")), test::Slurp(folder.File("plain.vhm")));
+
+  // By position the import agrees with loading a weights file by position, seams and all.
+  ASSERT_EQ(test::RunCli({"weights-save", sample, folder.File("raptor.wif")}).Status, 0);
+  ASSERT_EQ(test::RunCli({"weights-load", sample, folder.File("raptor.wif"), folder.File("wif.vhm"),
+                          "--by", "position"})
+                .Status,
+            0);
+  ASSERT_EQ(test::RunCli({"import-weights", sample, glb, folder.File("position.vhm"), "--by",
+                          "position", "--mesh", "Raptor"})
+                .Status,
+            0);
+  EXPECT_EQ(test::Slurp(folder.File("position.vhm")), test::Slurp(folder.File("wif.vhm")));
+
+  const test::CliResult bad =
+      test::RunCli({"import-weights", sample, sample, folder.File("bad.vhm")});
+  EXPECT_EQ(bad.Status, 1);
+  EXPECT_NE(bad.Err.find("Cannot read the glTF file"), std::string::npos) << bad.Err;
+  EXPECT_FALSE(FileExists(folder.File("bad.vhm")));
+}
+
+}  // namespace
+}  // namespace kav
