@@ -1,14 +1,14 @@
 // Mirroring on the largest skin the format allows (32767 vertices): the literal double loop
-// against the source-vertex grid, side by side on the same model. Prints the time ratio.
+// against the fast way, side by side on the same model, and the fast way on a skin whose
+// vertices all stand on two spots. Prints the time ratio and the crowded time beside its target.
 #include <benchmark/benchmark.h>
-
-#include "bench/quiet_services.h"
 
 #include <cmath>
 #include <cstdio>
 #include <map>
 #include <string>
 
+#include "bench/quiet_services.h"
 #include "platform/reporter.h"
 #include "platform/ui.h"
 #include "weights/auto_assign.h"
@@ -55,6 +55,21 @@ const Model& Skin() {
   return model;
 }
 
+// 32767 vertices, every other one at (0.5, 0, 0) and the rest at (-0.5, 0, 0): each destination
+// vertex matches every source vertex, 2.7e8 pairs. Sources carry the 40 bones in turn.
+Model CrowdedSkin(int32_t count) {
+  Model model = LargestSkin();
+  Mesh& skin = model.Meshes[1];
+  skin.Vertices.Clear();
+  skin.VertexBones.Clear();
+  for (int32_t i = 0; i < count; ++i) {
+    const bool right = i % 2 == 1;
+    skin.Vertices.Append({right ? 0.5f : -0.5f, 0.0f, 0.0f});
+    skin.VertexBones.Append(right ? 0 : static_cast<int16_t>(1 + i % 40));
+  }
+  return model;
+}
+
 bool Mirror(Model& model, MirrorMatcher matcher) {
   MirrorRequest request;
   request.Mesh = 1;
@@ -82,6 +97,15 @@ void BM_MirrorGrid(benchmark::State& state) {
 }
 BENCHMARK(BM_MirrorGrid)->Unit(benchmark::kMillisecond);
 
+void BM_MirrorCoLocated(benchmark::State& state) {
+  static const Model crowded = CrowdedSkin(32767);
+  for (auto _ : state) {
+    Model model = crowded;
+    benchmark::DoNotOptimize(Mirror(model, MirrorMatcher::Grid));
+  }
+}
+BENCHMARK(BM_MirrorCoLocated)->Unit(benchmark::kMillisecond);
+
 // Keeps the mean real time of every plain run, so that the ratio can be printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
@@ -95,18 +119,25 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
 };
 
+bool SameBones(Model a, Model b) {
+  Mirror(a, MirrorMatcher::Literal);
+  Mirror(b, MirrorMatcher::Grid);
+  return a.Meshes[1].VertexBones == b.Meshes[1].VertexBones;
+}
+
 }  // namespace
 }  // namespace kav
 
 int main(int argc, char** argv) {
   using namespace kav;
-  Model byLoop = Skin(), byGrid = Skin();
-  Mirror(byLoop, MirrorMatcher::Literal);
-  Mirror(byGrid, MirrorMatcher::Grid);
-  if (!(byLoop.Meshes[1].VertexBones == byGrid.Meshes[1].VertexBones)) {
-    std::fprintf(stderr, "The grid and the double loop gave different bones.\n");
+  // The literal loop on the full crowded skin takes half a minute; a smaller crowd shows that
+  // both ways agree.
+  if (!SameBones(Skin(), Skin()) || !SameBones(CrowdedSkin(3001), CrowdedSkin(3001))) {
+    std::fprintf(stderr, "The fast way and the double loop gave different bones.\n");
     return 1;
   }
+  Model byGrid = Skin();
+  Mirror(byGrid, MirrorMatcher::Grid);
   int32_t assigned = 0;
   for (int16_t b : byGrid.Meshes[1].VertexBones) assigned += b != 0;
   std::printf("skin: %d vertices, %d assigned after mirroring\n", byGrid.Meshes[1].VertexCount(),
@@ -117,8 +148,12 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   double literal = reporter.Times["BM_MirrorLiteral"], grid = reporter.Times["BM_MirrorGrid"];
   if (literal > 0 && grid > 0)
-    std::printf("fast/literal time ratio: %.5f (the grid is %.1f times faster)\n", grid / literal,
-                literal / grid);
+    std::printf("fast/literal time ratio: %.5f (the fast way is %.1f times faster)\n",
+                grid / literal, literal / grid);
+  const double crowded = reporter.Times["BM_MirrorCoLocated"];
+  if (crowded > 0)
+    std::printf("mirroring 32767 vertices on two spots: %.2f ms (target: at most 100 ms)\n",
+                crowded);
   benchmark::Shutdown();
   return 0;
 }

@@ -44,18 +44,28 @@ bool MirrorWeights(ModelEdit& edit, const MirrorRequest& request, Reporter& repo
       return model.IsValidBone(m) ? m : 0;
     };
     const int32_t meshIndex = request.Mesh;
-    ForEachMirrorMatch(mesh->Vertices, options.Direction, request.Thresholds.Vertex,
-                       request.Matcher, [&](int32_t v, int32_t w) {
-                         const int16_t source = edit.VertexBone(meshIndex, w);
-                         const int16_t m = mirroredBone(source);
-                         seen[v] |= model.IsValidBone(source) && m == 0 ? 3 : 1;
-                         if (m > 0) {
-                           if (edit.VertexBone(meshIndex, v) < 1 || !options.KeepExisting)
-                             edit.SetVertexBone(meshIndex, v, m);
-                         } else if (options.UnassignIfNoMatch && !options.KeepExisting) {
-                           edit.SetVertexBone(meshIndex, v, 0);
-                         }
-                       });
+    // Source bones stay as they are while mirroring, and what a match does depends only on
+    // which of these its source's bone is; with Keep Existing Weights the first match that
+    // gives a bone decides, otherwise the last match that changes anything, and the counts only
+    // note which kinds were seen. So only the first and the last match of each kind need a visit.
+    enum : MirrorKinds { GivesBone = 1, BoneWithoutPartner = 2, NoBone = 4 };
+    auto kindOf = [&](int32_t w) -> MirrorKinds {
+      const int16_t s = edit.VertexBone(meshIndex, w);
+      if (!model.IsValidBone(s)) return NoBone;
+      return mirroredBone(s) > 0 ? GivesBone : BoneWithoutPartner;
+    };
+    ForEachDecidingMirrorMatch(mesh->Vertices, options.Direction, request.Thresholds.Vertex,
+                               request.Matcher, kindOf, [&](int32_t v, int32_t w) {
+                                 const int16_t source = edit.VertexBone(meshIndex, w);
+                                 const int16_t m = mirroredBone(source);
+                                 seen[v] |= model.IsValidBone(source) && m == 0 ? 3 : 1;
+                                 if (m > 0) {
+                                   if (edit.VertexBone(meshIndex, v) < 1 || !options.KeepExisting)
+                                     edit.SetVertexBone(meshIndex, v, m);
+                                 } else if (options.UnassignIfNoMatch && !options.KeepExisting) {
+                                   edit.SetVertexBone(meshIndex, v, 0);
+                                 }
+                               });
   } catch (const std::exception& e) {
     ReportRuntimeError(ui, "MirrorWeights", e.what());
     return false;

@@ -1,7 +1,9 @@
 #include "weights/mirror_match.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 namespace kav {
@@ -142,6 +144,197 @@ void ForEachGrid(const List1<Vec3>& vertices, MirrorDirection direction, double 
   }
 }
 
+// The source vertices in a k-d tree whose every node knows its bounding box and, per kind, the
+// lowest and highest source index below it. The first or last matching source of a kind is then
+// found by branch and bound: a node whose box lies wholly within the threshold answers at once,
+// which makes a crowd of vertices on one spot as cheap as a single vertex.
+class SourceTree {
+ public:
+  static constexpr int Kinds = 8;
+
+  SourceTree(const List1<Vec3>& vertices, MirrorDirection direction,
+             const std::function<MirrorKinds(int32_t)>& kindsOf) {
+    for (int32_t w = 1; w <= vertices.Count(); ++w)
+      if (!OnDestinationSide(vertices[w].x, direction) && IsFinite(vertices[w])) {
+        const MirrorKinds kinds = kindsOf(w);
+        used_ |= kinds;
+        items_.push_back({vertices[w], w, kinds});
+      }
+    if (!items_.empty()) Build(0, static_cast<int32_t>(items_.size()));
+  }
+
+  MirrorKinds UsedKinds() const { return used_; }
+
+  // The highest (last) or lowest (first) index of a source vertex of the kind that is the mirror
+  // image of p within the threshold; 0 when there is none.
+  int32_t Last(const Vec3& p, double threshold, int kind) const {
+    int32_t best = 0;
+    if (!nodes_.empty()) FindLast(0, p, threshold, kind, best);
+    return best;
+  }
+  int32_t First(const Vec3& p, double threshold, int kind) const {
+    int32_t best = None;
+    if (!nodes_.empty()) FindFirst(0, p, threshold, kind, best);
+    return best == None ? 0 : best;
+  }
+
+ private:
+  static constexpr int32_t None = INT32_MAX;
+  static constexpr int32_t LeafSize = 8;
+
+  struct Item {
+    Vec3 Position;
+    int32_t Index;
+    MirrorKinds Kinds;
+  };
+  struct Node {
+    float Lo[3], Hi[3];
+    int32_t Begin, End;                 // its items
+    int32_t Left = -1, Right = -1;      // children; none for a leaf
+    int32_t First[Kinds], Last[Kinds];  // None and 0 where it holds no source of a kind
+  };
+  enum class Overlap { None, Part, Whole };
+
+  static float Axis(const Vec3& p, int a) { return a == 0 ? p.x : a == 1 ? p.y : p.z; }
+
+  int32_t Build(int32_t begin, int32_t end) {
+    const int32_t at = static_cast<int32_t>(nodes_.size());
+    nodes_.emplace_back();
+    Node node;
+    node.Begin = begin;
+    node.End = end;
+    for (int a = 0; a < 3; ++a) {
+      node.Lo[a] = HUGE_VALF;
+      node.Hi[a] = -HUGE_VALF;
+    }
+    std::fill(std::begin(node.First), std::end(node.First), None);
+    std::fill(std::begin(node.Last), std::end(node.Last), 0);
+    for (int32_t i = begin; i < end; ++i) {
+      const Item& item = items_[static_cast<size_t>(i)];
+      for (int a = 0; a < 3; ++a) {
+        node.Lo[a] = std::min(node.Lo[a], Axis(item.Position, a));
+        node.Hi[a] = std::max(node.Hi[a], Axis(item.Position, a));
+      }
+      for (int k = 0; k < Kinds; ++k)
+        if (item.Kinds & (1u << k)) {
+          node.First[k] = std::min(node.First[k], item.Index);
+          node.Last[k] = std::max(node.Last[k], item.Index);
+        }
+    }
+    int split = 0;
+    for (int a = 1; a < 3; ++a)
+      if (node.Hi[a] - node.Lo[a] > node.Hi[split] - node.Lo[split]) split = a;
+    // A leaf when small, or when every item sits on one spot (the whole box then answers).
+    if (end - begin > LeafSize && node.Hi[split] > node.Lo[split]) {
+      const int32_t middle = begin + (end - begin) / 2;
+      std::nth_element(items_.begin() + begin, items_.begin() + middle, items_.begin() + end,
+                       [split](const Item& l, const Item& r) {
+                         return Axis(l.Position, split) < Axis(r.Position, split);
+                       });
+      node.Left = Build(begin, middle);
+      node.Right = Build(middle, end);
+    }
+    nodes_[static_cast<size_t>(at)] = node;
+    return at;
+  }
+
+  // How the node's box meets the set of points that match p. On each axis the difference from
+  // the mirror image is monotonic in the coordinate, so the matching coordinates form an interval,
+  // and the box's two faces tell whether it lies inside, outside or across it.
+  static Overlap Meets(const Node& n, const Vec3& p, double threshold) {
+    bool whole = true;
+    for (int a = 0; a < 3; ++a) {
+      double low, high;  // the smallest and largest difference over the box
+      if (a == 0) {
+        low = MirrorDifferenceX(p, n.Lo[0]);
+        high = MirrorDifferenceX(p, n.Hi[0]);
+      } else {
+        low = a == 1 ? DifferenceY(p, n.Hi[1]) : DifferenceZ(p, n.Hi[2]);
+        high = a == 1 ? DifferenceY(p, n.Lo[1]) : DifferenceZ(p, n.Lo[2]);
+      }
+      if (!(high > -threshold) || !(low < threshold)) return Overlap::None;
+      whole = whole && WithinThreshold(low, threshold) && WithinThreshold(high, threshold);
+    }
+    return whole ? Overlap::Whole : Overlap::Part;
+  }
+
+  void FindLast(int32_t at, const Vec3& p, double threshold, int kind, int32_t& best) const {
+    const Node& n = nodes_[static_cast<size_t>(at)];
+    if (n.Last[kind] <= best) return;
+    const Overlap overlap = Meets(n, p, threshold);
+    if (overlap == Overlap::None) return;
+    if (overlap == Overlap::Whole) {
+      best = n.Last[kind];
+      return;
+    }
+    if (n.Left < 0) {
+      for (int32_t i = n.Begin; i < n.End; ++i) {
+        const Item& item = items_[static_cast<size_t>(i)];
+        if ((item.Kinds & (1u << kind)) && item.Index > best &&
+            IsMirrorImage(p, item.Position, threshold))
+          best = item.Index;
+      }
+      return;
+    }
+    // The child that may hold the higher index first: the other is then often cut off.
+    const bool leftFirst = nodes_[static_cast<size_t>(n.Left)].Last[kind] >=
+                           nodes_[static_cast<size_t>(n.Right)].Last[kind];
+    FindLast(leftFirst ? n.Left : n.Right, p, threshold, kind, best);
+    FindLast(leftFirst ? n.Right : n.Left, p, threshold, kind, best);
+  }
+
+  void FindFirst(int32_t at, const Vec3& p, double threshold, int kind, int32_t& best) const {
+    const Node& n = nodes_[static_cast<size_t>(at)];
+    if (n.First[kind] >= best) return;
+    const Overlap overlap = Meets(n, p, threshold);
+    if (overlap == Overlap::None) return;
+    if (overlap == Overlap::Whole) {
+      best = n.First[kind];
+      return;
+    }
+    if (n.Left < 0) {
+      for (int32_t i = n.Begin; i < n.End; ++i) {
+        const Item& item = items_[static_cast<size_t>(i)];
+        if ((item.Kinds & (1u << kind)) && item.Index < best &&
+            IsMirrorImage(p, item.Position, threshold))
+          best = item.Index;
+      }
+      return;
+    }
+    const bool leftFirst = nodes_[static_cast<size_t>(n.Left)].First[kind] <=
+                           nodes_[static_cast<size_t>(n.Right)].First[kind];
+    FindFirst(leftFirst ? n.Left : n.Right, p, threshold, kind, best);
+    FindFirst(leftFirst ? n.Right : n.Left, p, threshold, kind, best);
+  }
+
+  std::vector<Item> items_;
+  std::vector<Node> nodes_;
+  MirrorKinds used_ = 0;
+};
+
+void ForEachDecidingByTree(const List1<Vec3>& vertices, MirrorDirection direction, double threshold,
+                           const std::function<MirrorKinds(int32_t)>& kindsOf,
+                           const std::function<void(int32_t, int32_t)>& visit) {
+  const SourceTree tree(vertices, direction, kindsOf);
+  const MirrorKinds used = tree.UsedKinds();
+  std::vector<int32_t> deciding;
+  for (int32_t v = 1; v <= vertices.Count(); ++v) {
+    const Vec3& p = vertices[v];
+    if (!OnDestinationSide(p.x, direction) || !IsFinite(p)) continue;
+    deciding.clear();
+    for (int k = 0; k < SourceTree::Kinds; ++k) {
+      if (!(used & (1u << k))) continue;
+      const int32_t first = tree.First(p, threshold, k);
+      if (first == 0) continue;
+      deciding.push_back(first);
+      deciding.push_back(tree.Last(p, threshold, k));
+    }
+    std::sort(deciding.begin(), deciding.end());
+    deciding.erase(std::unique(deciding.begin(), deciding.end()), deciding.end());
+    for (int32_t w : deciding) visit(v, w);
+  }
+}
+
 }  // namespace
 
 void ForEachMirrorMatch(const List1<Vec3>& vertices, MirrorDirection direction, float threshold,
@@ -152,6 +345,17 @@ void ForEachMirrorMatch(const List1<Vec3>& vertices, MirrorDirection direction, 
     ForEachLiteral(vertices, direction, threshold, visit);
   else
     ForEachGrid(vertices, direction, threshold, visit);
+}
+
+void ForEachDecidingMirrorMatch(const List1<Vec3>& vertices, MirrorDirection direction,
+                                float threshold, MirrorMatcher matcher,
+                                const std::function<MirrorKinds(int32_t)>& kindsOf,
+                                const std::function<void(int32_t, int32_t)>& visit) {
+  if (!(threshold > 0)) return;
+  if (matcher == MirrorMatcher::Literal)
+    ForEachLiteral(vertices, direction, threshold, visit);
+  else
+    ForEachDecidingByTree(vertices, direction, threshold, kindsOf, visit);
 }
 
 }  // namespace kav

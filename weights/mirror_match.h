@@ -16,13 +16,19 @@ inline bool OnDestinationSide(float x, MirrorDirection direction) {
   return direction == MirrorDirection::LeftToRight ? x > 0 : x < 0;
 }
 
-// b lies within threshold of the mirror image of a on every axis (strictly). The arithmetic
-// runs in double, where the sum or difference of two floats is exact or nearly so.
+// The differences of b from the mirror image of a, axis by axis. They run in double, where the
+// sum or difference of two floats is exact or nearly so; either way each grows (x) or shrinks
+// (y, z) with b's coordinate, which lets a box of candidates be judged by its corners.
+inline double MirrorDifferenceX(const Vec3& a, float bx) { return static_cast<double>(a.x) + bx; }
+inline double DifferenceY(const Vec3& a, float by) { return static_cast<double>(a.y) - by; }
+inline double DifferenceZ(const Vec3& a, float bz) { return static_cast<double>(a.z) - bz; }
+inline bool WithinThreshold(double d, double threshold) { return (d < 0 ? -d : d) < threshold; }
+
+// b lies within threshold of the mirror image of a on every axis (strictly).
 inline bool IsMirrorImage(const Vec3& a, const Vec3& b, double threshold) {
-  auto abs = [](double d) { return d < 0 ? -d : d; };
-  return abs(static_cast<double>(a.x) + b.x) < threshold &&
-         abs(static_cast<double>(a.y) - b.y) < threshold &&
-         abs(static_cast<double>(a.z) - b.z) < threshold;
+  return WithinThreshold(MirrorDifferenceX(a, b.x), threshold) &&
+         WithinThreshold(DifferenceY(a, b.y), threshold) &&
+         WithinThreshold(DifferenceZ(a, b.z), threshold);
 }
 
 // The mirror partner table by bone positions: for each destination bone b in index order the
@@ -33,7 +39,8 @@ List1<int16_t> MatchMirrorBones(const Model& model, MirrorDirection direction, f
                                 const std::function<void(int32_t, int32_t)>& onPair = {});
 
 enum class MirrorMatcher {
-  Grid,     // a uniform grid over the source vertices
+  Grid,     // an index over the source vertices: a uniform grid for every pair, a tree for
+            // the deciding pairs
   Literal,  // every destination vertex against every vertex, as the procedure reads
 };
 
@@ -42,5 +49,22 @@ enum class MirrorMatcher {
 // same pairs in exactly the same order.
 void ForEachMirrorMatch(const List1<Vec3>& vertices, MirrorDirection direction, float threshold,
                         MirrorMatcher matcher, const std::function<void(int32_t, int32_t)>& visit);
+
+// Kinds of source vertex, as up to eight bits.
+using MirrorKinds = uint8_t;
+
+// The pairs that decide each destination vertex when many source vertices match it. kindsOf(w)
+// gives the kinds of source vertex w (asked once per source vertex, before any visit). Calls
+// visit(v, w) for every destination vertex v in index order and, for each, for the first and
+// the last matching source vertex of each kind, in index order and each pair once; the literal
+// matcher visits every matching pair instead.
+// These pairs leave v as all its matches in order would whenever a match's effect on v depends
+// on its source only through the source's kinds, and either only the last match with an effect
+// counts or only the first one does (effects that merely accumulate, such as noting that a kind
+// was seen, are kept too). Many vertices on one spot then cost no more than one.
+void ForEachDecidingMirrorMatch(const List1<Vec3>& vertices, MirrorDirection direction,
+                                float threshold, MirrorMatcher matcher,
+                                const std::function<MirrorKinds(int32_t)>& kindsOf,
+                                const std::function<void(int32_t, int32_t)>& visit);
 
 }  // namespace kav

@@ -2,7 +2,9 @@
 // "later match wins" rule gives other bones.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <random>
 
@@ -83,36 +85,126 @@ TEST(MirrorGrid, WidelySpreadCoordinatesAndThresholdsThatMatchNothing) {
   EXPECT_TRUE(Visits(mesh, MirrorDirection::LeftToRight, 0.0f, MirrorMatcher::Literal).empty());
 }
 
+// What the deciding pairs must be, read off the literal double loop: per destination vertex the
+// first and the last match of each kind, in index order.
+Pairs DecidingPairsOf(const Pairs& every, const std::function<MirrorKinds(int32_t)>& kindsOf) {
+  Pairs out;
+  for (size_t from = 0; from < every.size();) {
+    size_t to = from;
+    while (to < every.size() && every[to].first == every[from].first) ++to;
+    std::vector<int32_t> ws;
+    for (int k = 0; k < 8; ++k) {
+      std::vector<int32_t> ofKind;
+      for (size_t i = from; i < to; ++i)
+        if (kindsOf(every[i].second) & (1u << k)) ofKind.push_back(every[i].second);
+      if (ofKind.empty()) continue;
+      ws.push_back(ofKind.front());
+      ws.push_back(ofKind.back());
+    }
+    std::sort(ws.begin(), ws.end());
+    ws.erase(std::unique(ws.begin(), ws.end()), ws.end());
+    for (int32_t w : ws) out.emplace_back(every[from].first, w);
+    from = to;
+  }
+  return out;
+}
+
+// Many vertices on two spots mirrored onto each other, in mixed order, and a few near them.
+List1<Vec3> CoLocatedMesh(int32_t count) {
+  List1<Vec3> v;
+  for (int32_t i = 0; i < count; ++i) v.Append({i % 3 == 0 ? 0.5f : -0.5f, 0, 0});
+  v.Append({0.5f, 0.0099f, 0});
+  v.Append({-0.5f, -0.0101f, 0});
+  v.Append({-0.505f, 0.005f, -0.005f});
+  return v;
+}
+
+// Uniform positions on a coarse lattice, so that a threshold of a few steps finds many matches.
+List1<Vec3> RandomMesh(unsigned seed) {
+  std::mt19937 rng(seed);
+  std::uniform_int_distribution<int> step(-12, 12);
+  List1<Vec3> v;
+  for (int i = 0; i < 1500; ++i)
+    v.Append({step(rng) / 16.0f, step(rng) / 16.0f, step(rng) / 16.0f});
+  return v;
+}
+
+TEST(MirrorGrid, TheDecidingPairsAreTheFirstAndLastMatchOfEachKind) {
+  // Kinds of every shape: none, one, several bits, the highest bit.
+  const MirrorKinds shapes[] = {0, 1, 2, 4, 3, 0x80, 0x81, 1};
+  const auto kindsOf = [&](int32_t w) { return shapes[(w * 7 + w / 5) % 8]; };
+  struct Case {
+    const char* name;
+    List1<Vec3> mesh;
+    std::vector<float> thresholds;
+  };
+  const Case cases[] = {
+      {"crowded",
+       CrowdedMesh(4),
+       {0.01f, 0.125f, 0.0015f, 10.0f, std::numeric_limits<float>::infinity()}},
+      {"co-located", CoLocatedMesh(600), {0.01f, 1e-6f, 0.006f}},
+      {"random", RandomMesh(5), {0.07f, 0.2f, 0.0625f}},
+  };
+  for (const Case& c : cases)
+    for (float t : c.thresholds)
+      for (MirrorDirection d : {MirrorDirection::LeftToRight, MirrorDirection::RightToLeft}) {
+        SCOPED_TRACE(std::string(c.name) + " threshold " + std::to_string(t));
+        Pairs deciding;
+        ForEachDecidingMirrorMatch(c.mesh, d, t, MirrorMatcher::Grid, kindsOf,
+                                   [&](int32_t v, int32_t w) { deciding.emplace_back(v, w); });
+        EXPECT_EQ(deciding, DecidingPairsOf(Visits(c.mesh, d, t, MirrorMatcher::Literal), kindsOf));
+      }
+}
+
+// The literal procedure (every matching pair in order) and the fast one (the deciding pairs)
+// give the same bones, the same log and the same counts for every choice of the dialog.
 TEST(MirrorGrid, GivesTheSameBonesAsTheDoubleLoopForEveryChoice) {
-  Model model;
+  Model bones;
   for (int b = 0; b < 12; ++b) {
     float x = (b % 2 ? 1.0f : -1.0f) * (b / 2) * 0.125f;
-    model.Bones.Append(test::MakeBone("B" + std::to_string(b), {x, b * 0.25f, 0}));
+    bones.Bones.Append(test::MakeBone("B" + std::to_string(b), {x, b * 0.25f, 0}));
   }
-  List1<Vec3> positions = CrowdedMesh(7);
-  std::vector<test::SkinVertex> vertices;
-  for (int32_t i = 1; i <= positions.Count(); ++i)
-    vertices.push_back({positions[i], static_cast<int16_t>(i % 14)});  // 13 is no bone
-  test::AddSkin(model, "Raptor", vertices);
-  for (MirrorDirection d : {MirrorDirection::LeftToRight, MirrorDirection::RightToLeft})
-    for (bool keep : {true, false})
-      for (bool unassign : {true, false}) {
-        Model byLoop = model, byGrid = model;
-        MirrorRequest request;
-        request.Mesh = 1;
-        request.Options = {d, keep, unassign};
-        request.Thresholds = {0.01f, 0.3f};
-        test::ScriptedUi ui;
-        test::RecordingReporter loopLog, gridLog;
-        ModelEdit loopEdit(byLoop, "Mirror"), gridEdit(byGrid, "Mirror");
-        request.Matcher = MirrorMatcher::Literal;
-        ASSERT_TRUE(MirrorWeights(loopEdit, request, loopLog, ui));
-        request.Matcher = MirrorMatcher::Grid;
-        ASSERT_TRUE(MirrorWeights(gridEdit, request, gridLog, ui));
-        EXPECT_EQ(test::BonesOf(byGrid, 1), test::BonesOf(byLoop, 1));  // NaN vertices: not Meshes
-        EXPECT_EQ(gridLog.Lines, loopLog.Lines);
-        EXPECT_FALSE(loopEdit.VertexChanges().empty());
-      }
+  struct Case {
+    const char* name;
+    List1<Vec3> positions;
+    float threshold;
+  };
+  const Case cases[] = {
+      {"crowded", CrowdedMesh(7), 0.01f},
+      {"co-located", CoLocatedMesh(900), 0.01f},
+      {"random", RandomMesh(11), 0.07f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Model model = bones;
+    std::vector<test::SkinVertex> vertices;
+    // -1 and 0 are unassigned, 13 is no bone; some bones have no partner.
+    for (int32_t i = 1; i <= c.positions.Count(); ++i)
+      vertices.push_back({c.positions[i], static_cast<int16_t>((i * 5 + i / 7) % 15 - 1)});
+    test::AddSkin(model, "Raptor", vertices);
+    for (MirrorDirection d : {MirrorDirection::LeftToRight, MirrorDirection::RightToLeft})
+      for (bool keep : {true, false})
+        for (bool unassign : {true, false}) {
+          SCOPED_TRACE(std::to_string(keep) + std::to_string(unassign));
+          Model byLoop = model, byGrid = model;
+          MirrorRequest request;
+          request.Mesh = 1;
+          request.Options = {d, keep, unassign};
+          request.Thresholds = {c.threshold, 0.3f};
+          test::ScriptedUi ui;
+          test::RecordingReporter loopLog, gridLog;
+          ModelEdit loopEdit(byLoop, "Mirror"), gridEdit(byGrid, "Mirror");
+          MirrorCounts loopCounts, gridCounts;
+          request.Matcher = MirrorMatcher::Literal;
+          ASSERT_TRUE(MirrorWeights(loopEdit, request, loopLog, ui, &loopCounts));
+          request.Matcher = MirrorMatcher::Grid;
+          ASSERT_TRUE(MirrorWeights(gridEdit, request, gridLog, ui, &gridCounts));
+          EXPECT_EQ(test::BonesOf(byGrid, 1), test::BonesOf(byLoop, 1));  // NaN: not Meshes
+          EXPECT_EQ(MirrorReportText(gridCounts), MirrorReportText(loopCounts));
+          EXPECT_EQ(gridLog.Lines, loopLog.Lines);
+          EXPECT_FALSE(loopEdit.VertexChanges().empty());
+        }
+  }
 }
 
 }  // namespace
