@@ -94,11 +94,8 @@ struct World {
     for (int i = 0; i < 64 * 64; ++i)
       t.Rgba.insert(t.Rgba.end(), {uint8_t(i * 7), uint8_t(i * 13), uint8_t(i), 255});
     model.Materials[1].TextureId = AddTexture(textures, t, false);
-    // A third of the vertices on the active bone and a third on another one.
-    Mesh& skin = model.Meshes[1];
-    skin.VertexBones.Resize(skin.VertexCount());
-    for (int32_t i = 1; i <= skin.VertexCount(); ++i) skin.VertexBones[i] = int16_t(i % 3);
-    edit.ActiveBone = 1;
+    // The skin keeps the bones the generator gave it; the spine is the active one.
+    edit.ActiveBone = 2;
   }
   DrawScene Scene(DrawPath path = DrawPath::Arrays) const {
     return DrawScene{model, edit, view, &textures, path};
@@ -157,6 +154,15 @@ void EditingFrame(benchmark::State& state, DrawPath path) {
   if (!w) return;
   for (auto _ : state)
     RenderFrame(w->gl, w->view, FrameScene{w->model, w->edit, true, &w->textures, path});
+  const Mesh& skin = w->model.Meshes[1];
+  int32_t active = 0, unassigned = 0;
+  for (int32_t i = 1; i <= skin.VertexCount(); ++i) {
+    const int16_t* bone = skin.VertexBones.At(i);
+    active += bone && *bone == w->edit.ActiveBone;
+    unassigned += !bone || *bone < 1;
+  }
+  state.counters["active"] = active;
+  state.counters["unassigned"] = unassigned;
 }
 void BM_Frame_EditingBoth(benchmark::State& state) { EditingFrame(state, DrawPath::Arrays); }
 void BM_Frame_EditingBoth_OneCallPerCorner(benchmark::State& state) {

@@ -2,6 +2,8 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <map>
 #include <vector>
 
 #include "viewport/corner_arrays.h"
@@ -25,27 +27,120 @@ void AppendColor(std::vector<uint8_t>& colors, Rgba8 c) {
   colors.insert(colors.end(), {c.r, c.g, c.b, c.a});
 }
 
-// The overlay's triangles in one draw call, each corner with its colour.
+// The overlay's triangles in one indexed draw call: a corner's colour follows its vertex's bone,
+// so each vertex is coloured once and the faces name them. A face whose three corners are clear
+// is left out: the alpha test discards every fragment of it anyway.
 void DrawOverlayArrays(const Mesh& m, const EditState& e) {
-  static thread_local CornerArrays arrays;
+  static thread_local std::vector<uint32_t> indices;
   static thread_local std::vector<uint8_t> colors;
-  BuildCornerArrays(m, false, false, arrays);
   colors.clear();
-  colors.reserve(static_cast<size_t>(arrays.CornerCount()) * 4);
+  colors.reserve(static_cast<size_t>(m.VertexCount()) * 4);
+  for (int32_t i = 1; i <= m.VertexCount(); ++i)
+    AppendColor(colors, OverlayCornerColor(e.ShadeMode, e.ActiveBone, VertexBone(m, i)));
+  indices.clear();
+  indices.reserve(static_cast<size_t>(m.FaceCount()) * 3);
+  auto clear = [&](int16_t vertex) { return colors[static_cast<size_t>(vertex - 1) * 4 + 3] == 0; };
   for (const Face& face : m.Faces) {
     if (!FaceDrawable(m, face)) continue;
-    for (int k = 0; k < 3; ++k)
-      AppendColor(colors, OverlayCornerColor(e.ShadeMode, e.ActiveBone,
-                                             VertexBone(m, face.VertexIndex[k])));
+    const auto& v = face.VertexIndex;
+    if (clear(v[0]) && clear(v[1]) && clear(v[2])) continue;
+    for (int k = 0; k < 3; ++k) indices.push_back(static_cast<uint32_t>(v[k] - 1));
   }
-  if (arrays.CornerCount() == 0) return;
-  BindCornerArrays(arrays);
+  if (indices.empty()) return;
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glVertexPointer(3, GL_FLOAT, sizeof(Vec3), &m.Vertices.Raw().front().x);
   glEnableClientState(GL_COLOR_ARRAY);
   glColorPointer(4, GL_UNSIGNED_BYTE, 0, colors.data());
-  glDrawArrays(GL_TRIANGLES, 0, arrays.CornerCount());
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT,
+                 indices.data());
   glDisableClientState(GL_COLOR_ARRAY);
-  UnbindCornerArrays();
+  glDisableClientState(GL_VERTEX_ARRAY);
 }
+
+// Round points without the library's point smoothing, which it draws one by one at several
+// times the cost: a point sprite of the point's size. Its texture holds, for each distance d from
+// the point's centre, what the smooth point shows there: nothing beyond half the size r (at least
+// one pixel); a translucent point's own alpha out to r - 1, and towards the centre an alpha that
+// grows with ((r - 1)^2 - d^2) / (2r - 1) as the smooth point's does, up to opaque. The texture
+// is applied as alpha times the point's own alpha times 2, so that one texture serves the
+// translucent (127) and the opaque points (255), which it leaves opaque out to r.
+class RoundPointSprite {
+ public:
+  explicit RoundPointSprite(int32_t pointSize) {
+    const float span = static_cast<float>(std::max(pointSize, 2));
+    const std::vector<uint8_t>& alpha = Texels(pointSize);
+    glGenTextures(1, &name_);
+    glBindTexture(GL_TEXTURE_2D, name_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, kTexels, kTexels, 0, GL_ALPHA, GL_UNSIGNED_BYTE,
+                 alpha.data());
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_POINT_SPRITE);
+    glTexEnvi(GL_POINT_SPRITE, GL_COORD_REPLACE, GL_TRUE);
+    // Colour from the point; alpha = 2 x texture x point, clamped to 1.
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_REPLACE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB, GL_PRIMARY_COLOR);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB, GL_SRC_COLOR);
+    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, GL_MODULATE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_ALPHA, GL_TEXTURE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_ALPHA, GL_SRC_ALPHA);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_ALPHA, GL_PRIMARY_COLOR);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_ALPHA, GL_SRC_ALPHA);
+    glTexEnvf(GL_TEXTURE_ENV, GL_ALPHA_SCALE, 2.0f);
+    // Fragments outside the disc leave the picture alone, as smoothing does.
+    glAlphaFunc(GL_GREATER, 0.0f);
+    glEnable(GL_ALPHA_TEST);
+    glPointSize(span);
+  }
+  ~RoundPointSprite() {
+    glTexEnvf(GL_TEXTURE_ENV, GL_ALPHA_SCALE, 1.0f);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glDisable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_GREATER, 0.5f);
+    glTexEnvi(GL_POINT_SPRITE, GL_COORD_REPLACE, GL_FALSE);
+    glDisable(GL_POINT_SPRITE);
+    glDisable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDeleteTextures(1, &name_);
+  }
+  RoundPointSprite(const RoundPointSprite&) = delete;
+  RoundPointSprite& operator=(const RoundPointSprite&) = delete;
+
+ private:
+  static constexpr int kTexels = 512;
+
+  // The texels depend on the size alone and are worked out once per size.
+  static const std::vector<uint8_t>& Texels(int32_t pointSize) {
+    static thread_local std::map<int32_t, std::vector<uint8_t>> bySize;
+    std::vector<uint8_t>& alpha = bySize[pointSize];
+    if (!alpha.empty()) return alpha;
+    constexpr double kTranslucent = 127.0 / 255.0;
+    const double span = std::max(pointSize, 2);
+    const double radius = span / 2, inner = radius - 1;
+    alpha.resize(static_cast<size_t>(kTexels) * kTexels);
+    for (int y = 0; y < kTexels; ++y) {
+      const double dy = ((y + 0.5) / kTexels - 0.5) * span;
+      for (int x = 0; x < kTexels; ++x) {
+        const double dx = ((x + 0.5) / kTexels - 0.5) * span;
+        const double d2 = dx * dx + dy * dy;
+        double shown = 0;
+        if (d2 <= radius * radius) {
+          const double gain = std::max(0.0, 2 * (inner * inner - d2) / (2 * radius - 1));
+          shown = std::min(1.0, (1 + (1 - kTranslucent) * gain) / 2);
+        }
+        alpha[static_cast<size_t>(y) * kTexels + x] = static_cast<uint8_t>(shown * 255 + 0.5);
+      }
+    }
+    return alpha;
+  }
+
+  GLuint name_ = 0;
+};
 
 // Every vertex as one point in its colour, in index order, in one draw call.
 void DrawPointArrays(const Mesh& m, const EditState& e) {
@@ -156,11 +251,15 @@ void DrawVertices(const DrawScene& scene, int32_t mesh, bool depthHoldsSurface) 
     glDisable(GL_DEPTH_TEST);
   }
   glPointSize(static_cast<float>(v.PointSize));
-  if (v.OptionLineAA) glEnable(GL_POINT_SMOOTH);
+  const bool sprites = v.OptionLineAA && scene.Path == DrawPath::Arrays;
+  if (v.OptionLineAA && !sprites) glEnable(GL_POINT_SMOOTH);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glEnable(GL_BLEND);
   const EditState& e = scene.Edit;
-  if (scene.Path == DrawPath::Arrays) {
+  if (sprites) {
+    const RoundPointSprite sprite(v.PointSize);
+    DrawPointArrays(*m, e);
+  } else if (scene.Path == DrawPath::Arrays) {
     DrawPointArrays(*m, e);
   } else {
     glBegin(GL_POINTS);
@@ -171,7 +270,7 @@ void DrawVertices(const DrawScene& scene, int32_t mesh, bool depthHoldsSurface) 
     glEnd();
   }
   glDisable(GL_BLEND);
-  if (v.OptionLineAA) glDisable(GL_POINT_SMOOTH);
+  if (v.OptionLineAA && !sprites) glDisable(GL_POINT_SMOOTH);
   if (v.ViewCullVertices)
     glDepthMask(GL_TRUE);
   else

@@ -7,14 +7,14 @@
 namespace kav {
 
 void BuildCornerArrays(const Mesh& mesh, bool withNormals, bool withTexCoords, CornerArrays& out) {
-  out.Positions.clear();
-  out.Normals.clear();
-  out.TexCoords.clear();
   out.Runs.clear();
   const size_t corners = static_cast<size_t>(mesh.FaceCount()) * 3;
-  out.Positions.reserve(corners * 3);
-  if (withNormals) out.Normals.reserve(corners * 3);
-  if (withTexCoords) out.TexCoords.reserve(corners * 2);
+  out.Positions.resize(corners * 3);
+  out.Normals.resize(withNormals ? corners * 3 : 0);
+  out.TexCoords.resize(withTexCoords ? corners * 2 : 0);
+  float* p = out.Positions.data();
+  float* n = out.Normals.data();
+  float* t = out.TexCoords.data();
   int32_t corner = 0;
   for (const Face& face : mesh.Faces) {
     if (!FaceDrawable(mesh, face)) continue;
@@ -22,19 +22,32 @@ void BuildCornerArrays(const Mesh& mesh, bool withNormals, bool withTexCoords, C
     if (out.Runs.empty() || out.Runs.back().Material != material)
       out.Runs.push_back({material, corner, 0});
     for (int k = 0; k < 3; ++k) {
-      const Vec3& p = CornerVertex(mesh, face, k);
-      out.Positions.insert(out.Positions.end(), {p.x, p.y, p.z});
+      const Vec3& v = CornerVertex(mesh, face, k);
+      *p++ = v.x, *p++ = v.y, *p++ = v.z;
       if (withNormals) {
-        const Vec3 n = CornerNormal(mesh, face, k);
-        out.Normals.insert(out.Normals.end(), {n.x, n.y, n.z});
+        const Vec3 normal = CornerNormal(mesh, face, k);
+        *n++ = normal.x, *n++ = normal.y, *n++ = normal.z;
       }
       if (withTexCoords) {
-        const TexCoord t = CornerTexCoord(mesh, face, k);
-        out.TexCoords.insert(out.TexCoords.end(), {t.u, t.v});
+        const TexCoord tc = CornerTexCoord(mesh, face, k);
+        *t++ = tc.u, *t++ = tc.v;
       }
     }
     corner += 3;
     out.Runs.back().Count += 3;
+  }
+  // Faces that were skipped leave no corners.
+  out.Positions.resize(static_cast<size_t>(corner) * 3);
+  if (withNormals) out.Normals.resize(static_cast<size_t>(corner) * 3);
+  if (withTexCoords) out.TexCoords.resize(static_cast<size_t>(corner) * 2);
+}
+
+void BuildCornerIndices(const Mesh& mesh, std::vector<uint32_t>& out) {
+  out.clear();
+  out.reserve(static_cast<size_t>(mesh.FaceCount()) * 3);
+  for (const Face& face : mesh.Faces) {
+    if (!FaceDrawable(mesh, face)) continue;
+    for (int k = 0; k < 3; ++k) out.push_back(static_cast<uint32_t>(face.VertexIndex[k] - 1));
   }
 }
 

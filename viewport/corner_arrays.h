@@ -23,6 +23,10 @@ struct CornerArrays {
 
 void BuildCornerArrays(const Mesh& mesh, bool withNormals, bool withTexCoords, CornerArrays& out);
 
+// The drawable faces' corners as 0-based indices into the mesh's vertices, for passes whose
+// corners carry nothing but the vertex's own position and data.
+void BuildCornerIndices(const Mesh& mesh, std::vector<uint32_t>& out);
+
 // Binds the arrays that were built (positions always); UnbindCornerArrays undoes it.
 void BindCornerArrays(const CornerArrays& arrays);
 void UnbindCornerArrays();
