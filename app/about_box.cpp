@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
+#include "app/form_font.h"
 #include "app/text.h"
 #include "platform/ui.h"
 #include "platform/version.h"
@@ -29,10 +30,10 @@ frmAbout::frmAbout(QWidget* owner, const QIcon& icon, std::function<void(const Q
   title->setGeometry(48, 8, 177, 73);
   title->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   title->setText(Latin1(std::string(ProgramTitle)) + "\r\nVersion " + Latin1(ProgramVersionText()) +
-                 "\r\n\r\nA skin weights editor for Varnholt creatures."
-                 "\r\nWritten by the Kavernis developers.");
+                 "\r\n\r\nSkin weights for Varnholt"
+                 "\r\nby the Kavernis developers");
 
-  labLink_ = new QLabel(ProgramWebAddress, this);
+  labLink_ = new QLabel(ProgramWebAddressText, this);
   labLink_->setObjectName("labLink");
   labLink_->setGeometry(57, 88, 118, 13);
   QFont underlined = labLink_->font();
@@ -48,6 +49,7 @@ frmAbout::frmAbout(QWidget* owner, const QIcon& icon, std::function<void(const Q
   ok->setGeometry(80, 112, 73, 25);
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  UseFormFont(this);
 }
 
 void frmAbout::SetLinkColour(const QColor& colour) {

@@ -8,7 +8,9 @@
 
 namespace kav {
 
-inline constexpr const char* ProgramWebAddress = "https://kavernis.example.org/";
+inline constexpr const char* ProgramWebAddress = "https://kavernis.example/";
+// What the link shows: the address without its scheme, which would not fit the box.
+inline constexpr const char* ProgramWebAddressText = "kavernis.example";
 
 class frmAbout : public QDialog {
   Q_OBJECT

@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "app/form_font.h"
 #include "app/text.h"
 
 namespace kav {
@@ -45,6 +46,7 @@ NewDialog::NewDialog(Ui& ui, std::string& dialogPath, const std::string& program
   cmdOK_->setObjectName(QStringLiteral("cmdOK"));
   cmdOK_->setGeometry(164, 182, 65, 25);
 
+  UseFormFont(this);
   logic_.Build(programFolder, ui_);
   for (const PresetEntry& p : logic_.Presets()) lstPresets_->addItem(Latin1(p.DisplayName));
   Sync();

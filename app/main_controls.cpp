@@ -55,6 +55,17 @@ QLabel* Label(QWidget* parent, const char* name, const char* caption, int x, int
   return l;
 }
 
+// Two option buttons side by side share their width. Where the font in effect needs more room
+// for one caption than its place gives, the split moves so that both show whole.
+void ShareWidth(QRadioButton* left, QRadioButton* right) {
+  const int need0 = left->sizeHint().width(), need1 = right->sizeHint().width();
+  if (need0 <= left->width() && need1 <= right->width()) return;
+  const int width = left->width() + right->width();
+  const int split = std::max(need0, std::min(left->width(), width - need1));
+  left->setGeometry(left->x(), left->y(), split, left->height());
+  right->setGeometry(left->x() + split, right->y(), width - split, right->height());
+}
+
 QWidget* Panel(QWidget* parent, const char* name, int w, int h) {
   auto* f = Named(new QFrame(parent), name);
   f->setFont(PanelFont());
@@ -119,6 +130,7 @@ void frmMain::BuildControls() {
   // Set on every control: the toolkit's per-kind fonts would win over the inherited one.
   for (QWidget* panel : {fraViewing_, fraEditing_})
     for (QWidget* w : panel->findChildren<QWidget*>()) w->setFont(PanelFont());
+  ShareWidth(optShadow_[0], optShadow_[1]);
   for (QWidget* w : std::initializer_list<QWidget*>{tabMain_, tabMain_->tabBar(), tlbMain_,
                                                     stsMain_, panelToolHelp_, panelProgress_})
     w->setFont(Font("Tahoma"));

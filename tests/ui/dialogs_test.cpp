@@ -52,13 +52,21 @@ TEST_F(Dialogs, AboutNamesTheProgramAndItsLinkChangesColourAndOpens) {
     auto* link = about.findChild<QLabel*>("labLink");
     auto colour = [&] { return link->palette().color(QPalette::WindowText); };
     EXPECT_EQ(colour(), QColor(0, 0, 255));
-    // Real moves of the pointer, delivered to whatever lies under it.
-    auto moveTo = [&](QWidget* over, QPoint at) {
-      QTest::mouseMove(over, at);
-      QApplication::processEvents();
-    };
+    // Real moves of the pointer, delivered to whatever lies under it; each waits until the
+    // window knows where the pointer is now.
     QWidget* ok = about.findChild<QPushButton*>("cmdOk");
     QWidget* titleLabel = about.findChild<QLabel*>("labTitle");
+    auto moveTo = [&](QWidget* over, QPoint at) {
+      QTest::mouseMove(over, at);
+      auto arrived = [&] {
+        if (over != &about) return over->underMouse();
+        return about.underMouse() && !link->underMouse() && !ok->underMouse() &&
+               !titleLabel->underMouse();
+      };
+      for (int i = 0; i < 200 && !arrived(); ++i) QTest::qWait(5);
+      ASSERT_TRUE(arrived()) << over->objectName().toStdString();
+      QTest::qWait(20);
+    };
     moveTo(&about, {4, 4});
     EXPECT_EQ(colour(), QColor(0, 0, 255));
     moveTo(link, {10, 6});

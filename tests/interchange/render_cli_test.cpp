@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <array>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/files.h"
+#include "tests/support/run_cli.h"
+#include "tests/support/scratch_folder.h"
+
+namespace kav {
+namespace {
+
+using test::ScratchFolder;
+
+struct Picture {
+  int Width = 0, Height = 0;
+  std::vector<uint8_t> Rgb;  // top row first
+  std::array<int, 3> At(int x, int y) const {
+    const size_t i = (static_cast<size_t>(y) * Width + x) * 3;
+    return {Rgb[i], Rgb[i + 1], Rgb[i + 2]};
+  }
+  // Pixels that are not a grey: the textured creature, the coloured points.
+  int Coloured() const {
+    int n = 0;
+    for (size_t i = 0; i < Rgb.size(); i += 3)
+      n += Rgb[i] != Rgb[i + 1] || Rgb[i + 1] != Rgb[i + 2];
+    return n;
+  }
+};
+
+Picture ReadPng(const std::string& path) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  Picture p;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) {
+    ADD_FAILURE() << "not a PNG: " << path;
+    return p;
+  }
+  image.format = PNG_FORMAT_RGB;
+  p.Width = static_cast<int>(image.width);
+  p.Height = static_cast<int>(image.height);
+  p.Rgb.resize(PNG_IMAGE_SIZE(image));
+  EXPECT_TRUE(png_image_finish_read(&image, nullptr, p.Rgb.data(), 0, nullptr));
+  return p;
+}
+
+// The renderer needs no X server: every run here goes without DISPLAY.
+struct RenderCli : ::testing::Test {
+  ScratchFolder folder;
+  const std::string sample = std::string(KAV_SAMPLES) + "/raptor.vhm";
+  void SetUp() override { unsetenv("DISPLAY"); }
+  Picture Render(const std::string& name, std::vector<std::string> flags) {
+    std::vector<std::string> args{"render", sample, folder.File(name)};
+    args.insert(args.end(), flags.begin(), flags.end());
+    const test::CliResult r = test::RunCli(args);
+    EXPECT_EQ(r.Status, 0) << r.Err;
+    return ReadPng(folder.File(name));
+  }
+};
+
+TEST_F(RenderCli, DrawsTheStartViewWithoutADisplay) {
+  const Picture solid = Render("solid.png", {});
+  // The window's view at its start size, grey where neither the creature nor the grid is.
+  ASSERT_EQ(solid.Width, 477);
+  ASSERT_EQ(solid.Height, 467);
+  EXPECT_EQ(solid.At(470, 40), (std::array<int, 3>{128, 128, 128}));
+  EXPECT_GT(solid.Coloured(), solid.Width * solid.Height / 50);
+
+  const Picture wire = Render("wire.png", {"--wireframe", "--size", "320x200"});
+  EXPECT_EQ(wire.Width, 320);
+  EXPECT_EQ(wire.Height, 200);
+  const Picture wireFull = Render("wire_full.png", {"--wireframe"});
+  // Between the lines of the wire the background shows where the solid creature covers it.
+  int through = 0;
+  for (size_t i = 0; i < solid.Rgb.size(); i += 3)
+    through += (solid.Rgb[i] != solid.Rgb[i + 1] || solid.Rgb[i + 1] != solid.Rgb[i + 2]) &&
+               wireFull.Rgb[i] == 128 && wireFull.Rgb[i + 1] == 128 && wireFull.Rgb[i + 2] == 128;
+  EXPECT_GT(through, solid.Coloured() / 10);
+
+  // The Editing tab from the front, with the points coloured by the active bone.
+  const Picture edit =
+      Render("edit.png", {"--edit", "--camera", "3", "--mode", "shaded", "--active-bone", "2"});
+  const Picture front = Render("front.png", {"--camera", "3"});
+  EXPECT_NE(edit.Rgb, front.Rgb);
+  const Picture other =
+      Render("other.png", {"--edit", "--camera", "3", "--mode", "shaded", "--active-bone", "5"});
+  EXPECT_NE(edit.Rgb, other.Rgb);
+}
+
+TEST_F(RenderCli, RefusesWhatItCannotDraw) {
+  struct Case {
+    std::vector<std::string> Args;
+    int Status;
+  };
+  const std::vector<Case> cases = {
+      {{"render", sample, folder.File("a.png"), "--camera", "9"}, 2},
+      {{"render", sample, folder.File("a.png"), "--size", "0x10"}, 2},
+      {{"render", sample, folder.File("a.png"), "--size", "wide"}, 2},
+      {{"render", sample, folder.File("a.png"), "--active-bone", "999"}, 1},
+      {{"render", folder.File("none.vhm"), folder.File("a.png")}, 1},
+      {{"render", sample, folder.File("no/such/folder/a.png")}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Args.back());
+    const test::CliResult r = test::RunCli(c.Args);
+    EXPECT_EQ(r.Status, c.Status) << r.Err;
+    EXPECT_FALSE(r.Err.empty());
+    EXPECT_FALSE(FileExists(folder.File("a.png")));
+  }
+}
+
+}  // namespace
+}  // namespace kav
