@@ -1,0 +1,74 @@
+// libFuzzer target: a model file with a bitmap next to it (the input is the model's text, then
+// a NUL byte and the bitmap's bytes, saved as "fuzz.bmp"), loaded as the window loads it with
+// its textures, then every kavernis-cli operation on it, and the files they wrote read again.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cli/cli.h"
+#include "fuzz/fuzz_support.h"
+#include "fuzz/gl_support.h"
+#include "model/vhm_reader.h"
+#include "weights/skin_select.h"
+
+namespace {
+
+void RunCliQuietly(std::vector<std::string> args) {
+  static std::FILE* sink = std::fopen("/dev/null", "w");
+  args.insert(args.begin(), "kavernis-cli");
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  kav::RunCli(static_cast<int>(argv.size()), argv.data(), sink, sink);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace kav;
+  if (!fuzz::MakeGLContext()) fuzz::NoGLContext();
+  static const std::string folder = [] {
+    std::filesystem::create_directories(fuzz::ScratchFolder() + "/cli");
+    return fuzz::ScratchFolder() + "/cli/";
+  }();
+  static const std::string aliases = KAV_FUZZ_ALIAS_DIR;
+  fuzz::ModelAndBitmap parts = fuzz::SplitModelAndBitmap(data, size);
+  const std::string in = fuzz::WriteScratchFile("cli/creature.vhm", parts.Model);
+  if (parts.Bitmap)
+    fuzz::WriteScratchFile("cli/fuzz.bmp", *parts.Bitmap);
+  else
+    std::filesystem::remove(folder + "fuzz.bmp");
+  const std::string out = folder + "out.vhm", wif = folder + "out.wif";
+
+  std::string firstMesh = "Raptor";
+  {
+    fuzz::YesUi ui;
+    fuzz::QuietReporter report;
+    fuzz::GLTextures textures(report, ui);
+    Model model;
+    EditState edit;
+    MeshSelection selection(model, edit, ui);
+    if (LoadVHM(model, in, LoadServices{report, ui, textures, selection}) && model.MeshCount() > 0)
+      firstMesh = model.Meshes[1].Name;
+  }
+
+  RunCliQuietly({"stats", in});
+  RunCliQuietly({"check", in, "--alias-dir", aliases});
+  RunCliQuietly({"convert", in, out});
+  RunCliQuietly({"stats", out});
+  RunCliQuietly({"mirror", in, out, "--alias-dir", aliases});
+  RunCliQuietly({"mirror", in, out, "--right-to-left", "--no-keep", "--unassign", "--no-alias",
+                 "--vertex-threshold", "0.5", "--bone-threshold", "1e-3"});
+  RunCliQuietly({"mirror", in, out, "--shadow", "--alias-dir", aliases});
+  RunCliQuietly({"auto-assign", in, out});
+  RunCliQuietly({"auto-assign", in, out, "--mesh", firstMesh});
+  RunCliQuietly({"normals", in, out, "--mesh", firstMesh});
+  RunCliQuietly({"weights-save", in, wif});
+  RunCliQuietly({"weights-load", in, wif, out, "--by", "index", "--yes"});
+  RunCliQuietly({"weights-save", in, wif, "--shadow"});
+  RunCliQuietly({"weights-load", in, wif, out, "--by", "position", "--shadow", "--yes"});
+  RunCliQuietly({"check", out, "--alias-dir", aliases});
+  return 0;
+}
