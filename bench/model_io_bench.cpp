@@ -3,19 +3,23 @@
 //
 //   kav_bench [google benchmark flags]     (bench/run builds it in Release and runs it)
 #include <benchmark/benchmark.h>
-
-#include "bench/quiet_services.h"
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <tiny_obj_loader.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "bench/obj_text.h"
+#include "bench/quiet_services.h"
 #include "model/textures.h"
 #include "model/vhm_reader.h"
 #include "model/vhm_writer.h"
@@ -96,6 +100,95 @@ void BM_LoadVHM(benchmark::State& state) {
   state.counters["progress_updates"] = static_cast<double>(updates);
 }
 
+// A program run to its end: what it printed on stdout and the most memory it held.
+struct ChildRun {
+  bool Ok = false;
+  std::string Out;
+  double PeakBytes = 0;
+};
+
+ChildRun RunChild(std::vector<std::string> args) {
+  ChildRun run;
+  int out[2];
+  if (::pipe(out) != 0) return run;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  posix_spawn_file_actions_addclose(&actions, out[1]);
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(out[1]);
+  char buffer[4096];
+  ssize_t n;
+  while ((n = ::read(out[0], buffer, sizeof buffer)) > 0)
+    run.Out.append(buffer, static_cast<size_t>(n));
+  ::close(out[0]);
+  if (spawned != 0) return run;
+  int status = 0;
+  struct rusage usage {};
+  if (::wait4(pid, &status, 0, &usage) != pid) return run;
+  run.Ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  run.PeakBytes = static_cast<double>(usage.ru_maxrss) * 1024.0;
+  return run;
+}
+
+// One fresh process per load: the time the child measured around its load (starting and
+// ending the process are not counted), on pages new to it. Each iteration loads with LoadVHM
+// and with the plain reader, in turns (each going first every other time), so that both meet
+// the same state of a busy machine; their ratio is taken pair by pair.
+struct FreshRuns {
+  std::vector<double> Load, Plain, Ratio;
+  double LoadPeak = 1e18, PlainPeak = 1e18;
+};
+FreshRuns freshRuns;
+
+bool FreshRun(const char* mode, double& seconds, double& peak) {
+  ChildRun run = RunChild({KAV_FRESH_LOAD_EXE, mode, files->VhmPath});
+  size_t vertices = 0, faces = 0;
+  double bytes = 0;
+  if (!run.Ok ||
+      std::sscanf(run.Out.c_str(), "%lf %zu %zu %lf", &seconds, &vertices, &faces, &bytes) != 4 ||
+      vertices != static_cast<size_t>(MaxListEntries))
+    return false;
+  peak = std::min(peak, bytes);
+  return true;
+}
+
+void BM_FreshLoadVHM(benchmark::State& state) {
+  bool loadFirst = true;
+  for (auto _ : state) {
+    double load = 0, plain = 0;
+    bool ok = true;
+    for (int turn = 0; turn < 2; ++turn) {
+      if ((turn == 0) == loadFirst)
+        ok = ok && FreshRun("vhm", load, freshRuns.LoadPeak);
+      else
+        ok = ok && FreshRun("reference", plain, freshRuns.PlainPeak);
+    }
+    if (!ok) {
+      state.SkipWithError("a fresh load failed");
+      break;
+    }
+    state.SetIterationTime(load);
+    freshRuns.Load.push_back(load);
+    freshRuns.Plain.push_back(plain);
+    freshRuns.Ratio.push_back(load / plain);
+    loadFirst = !loadFirst;
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(files->VhmText.size()));
+}
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
 void BM_TinyObjLoad(benchmark::State& state) {
   for (auto _ : state) {
     tinyobj::attrib_t attrib;
@@ -173,6 +266,11 @@ void BM_WriteVHM(benchmark::State& state) {
 
 constexpr int kRepetitions = 5;
 BENCHMARK(BM_LoadVHM)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+BENCHMARK(BM_FreshLoadVHM)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(20)
+    ->Repetitions(kRepetitions);
 BENCHMARK(BM_TinyObjLoad)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
 BENCHMARK(BM_ReadVhmText)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
 BENCHMARK(BM_ProgressCost)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
@@ -197,6 +295,41 @@ class SummaryReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
   }
 
+  // kavernis-cli stats on the largest model against what it must hold: the file, the model
+  // and a little room for the program itself.
+  static void PrintPeakMemory() {
+    const double mb = 1e6;
+    auto least = [](std::vector<std::string> args) {
+      double peak = 1e18;
+      args.insert(args.begin(), KAV_PEAK_MEMORY_EXE);
+      for (int i = 0; i < 5; ++i) {
+        ChildRun run = RunChild(args);
+        double bytes = 0;
+        if (!run.Ok || std::sscanf(run.Out.c_str(), "%lf", &bytes) != 1) return 0.0;
+        peak = std::min(peak, bytes);
+      }
+      return peak;
+    };
+    const double stats = least({KAV_CLI_EXE, "stats", files->VhmPath});
+    const double idle = least({KAV_CLI_EXE, "--version"});
+    double model = 0;
+    for (const Mesh& m : files->Loaded.Meshes)
+      model +=
+          static_cast<double>(m.VertexCount()) * sizeof(Vec3) +
+          static_cast<double>(m.NormalCount()) * sizeof(Vec3) +
+          static_cast<double>(m.TexCoordCount()) * sizeof(TexCoord) +
+          static_cast<double>(m.FaceCount()) * sizeof(Face) +
+          static_cast<double>(m.VertexBones.Count() + m.VertexJoints.Count()) * sizeof(int16_t);
+    const double file = static_cast<double>(files->VhmText.size());
+    const double limit = file + model + 4 * mb;
+    std::printf(
+        "  memory kavernis-cli stats, largest model: peak %.1f MB  (<= file %.2f + model %.2f + "
+        "4 MB = %.1f MB: %s)\n"
+        "         (kavernis-cli --version alone: %.1f MB)\n",
+        stats / mb, file / mb, model / mb, limit / mb,
+        stats > 0 && stats <= limit ? "met" : "MISSED", idle / mb);
+  }
+
   void PrintSummary() const {
     const double mb = 1e6;
     const double vhm = static_cast<double>(files->VhmText.size()),
@@ -218,10 +351,29 @@ class SummaryReporter : public benchmark::ConsoleReporter {
         "  model file %.2f MB, the same geometry as OBJ %.2f MB\n",
         kRepetitions, vhm / mb, obj / mb);
     std::printf(
-        "  load   LoadVHM end to end     %8.1f MB/s  %7.2f ms per model  (>= 400 MB/s: %s)\n",
-        rate(vhm, load), load * 1e3, verdict(rate(vhm, load) >= 400));
+        "  load   LoadVHM end to end, warm heap %8.1f MB/s  %7.2f ms per model  (>= 800 MB/s: "
+        "%s)\n",
+        rate(vhm, load), load * 1e3, verdict(rate(vhm, load) >= 800));
     std::printf("  load   tinyobjloader, OBJ     %8.1f MB/s  %7.2f ms per model\n", rate(obj, tiny),
                 tiny * 1e3);
+    const FreshRuns& f = freshRuns;
+    const double fresh = Median(f.Load), plain = Median(f.Plain);
+    std::printf(
+        "  fresh  LoadVHM, first load in a fresh process  %8.1f MB/s  %7.2f ms (median of %zu; "
+        "fastest %.2f ms; peak memory of the process %.1f MB)\n",
+        rate(vhm, fresh), fresh * 1e3, f.Load.size(),
+        f.Load.empty() ? 0 : *std::min_element(f.Load.begin(), f.Load.end()) * 1e3,
+        f.LoadPeak / mb);
+    std::printf(
+        "  fresh  plain memchr + from_chars reader        %8.1f MB/s  %7.2f ms (median; fastest "
+        "%.2f ms; peak memory of the process %.1f MB)\n",
+        rate(vhm, plain), plain * 1e3,
+        f.Plain.empty() ? 0 : *std::min_element(f.Plain.begin(), f.Plain.end()) * 1e3,
+        f.PlainPeak / mb);
+    const double freshRatio = Median(f.Ratio);
+    std::printf(
+        "  ratio  fresh LoadVHM / fresh plain reader, median of the pairs: %.2f  (<= 0.7: %s)\n",
+        freshRatio, verdict(!f.Ratio.empty() && freshRatio <= 0.7));
     const double ratio = load > 0 ? tiny / load : 0;
     std::printf("  ratio  time per model, tinyobjloader / LoadVHM: %.2f  (>= 3: %s)\n", ratio,
                 verdict(ratio >= 3));
@@ -239,6 +391,7 @@ class SummaryReporter : public benchmark::ConsoleReporter {
     std::printf(
         "  write  WriteVHM to a file     %8.1f MB/s  %7.2f ms per model  (>= 200 MB/s: %s)\n",
         rate(vhm, write), write * 1e3, verdict(rate(vhm, write) >= 200));
+    PrintPeakMemory();
   }
 
  private:

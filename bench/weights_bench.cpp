@@ -2,14 +2,13 @@
 // vertices), each beside the literal procedure it must equal.
 #include <benchmark/benchmark.h>
 
-#include "bench/quiet_services.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <random>
 
+#include "bench/quiet_services.h"
 #include "model/normals.h"
 #include "weights/model_edit.h"
 #include "weights/position_match.h"

@@ -6,8 +6,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <vector>
 
+#include "model/line_scan.h"
 #include "model/strings.h"
 #include "platform/files.h"
 
@@ -67,142 +69,6 @@ T& AppendChecked(List1<T>& list, const char* what) {
 // reader takes whole, indices and joint numbers whole and within 16 bits, room left in the
 // lists. Every other line, and every line that would fail, goes the general way.
 
-constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
-constexpr auto kPowersOfTen = [] {
-  std::array<uint64_t, 20> p{};
-  p[0] = 1;
-  for (size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
-  return p;
-}();
-
-inline bool IsDigitChar(char c) { return static_cast<unsigned char>(c - '0') < 10; }
-
-struct Scan {
-  const char* p;
-  const char* end;
-
-  bool Eat(char c) {
-    if (p < end && *p == c) {
-      ++p;
-      return true;
-    }
-    return false;
-  }
-  void Blanks() {
-    while (p < end && *p == ' ') ++p;
-  }
-  bool AtLineEnd() const { return p == end || *p == '\r' || *p == '\n'; }
-
-  // The digits at p, as many as there are up to `most` (at most 19), added to value; their
-  // count. Eight bytes at a time where eight can be read: a digit is a byte whose value less
-  // '0' is below 10, and the first byte that is not ends the run.
-  int Digits(uint64_t& value, int most) {
-    int count = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-      while (end - p >= 8 && count + 8 <= most) {
-        uint64_t word;
-        std::memcpy(&word, p, 8);
-        const uint64_t x = word - 0x3030303030303030u;
-        // Marks above the first non-digit may be false (borrows and carries), the first is true.
-        const uint64_t other = (x | (x + 0x7676767676767676u)) & 0x8080808080808080u;
-        const int k = other ? std::countr_zero(other) / 8 : 8;
-        if (k == 0) return count;
-        // The k digits become the last ones of eight, then three multiplications combine them.
-        uint64_t d = k == 8 ? x : x << (8 * (8 - k));
-        d = d * 10 + (d >> 8);
-        d = ((d & 0x000000FF000000FFu) * 0x000F424000000064u +
-             ((d >> 16) & 0x000000FF000000FFu) * 0x0000271000000001u) >>
-            32;
-        value = value * kPowersOfTen[k] + d;
-        p += k;
-        count += k;
-        if (k < 8) return count;
-      }
-    }
-    while (p < end && IsDigitChar(*p) && count < most) {
-      value = value * 10 + static_cast<uint64_t>(*p++ - '0');
-      ++count;
-    }
-    return count;
-  }
-
-  // [-]digits[.digits][(E|e|D|d)[+|-]digits], with a digit before or after the period: the
-  // value the number reader (ReadNumber) gives for exactly these characters. A mantissa of at
-  // most 2^53 and a power of ten of at most 22 each way are exact doubles, so one multiplication
-  // or division rounds once, correctly, as std::from_chars does; other numbers are handed to
-  // the number reader itself.
-  bool Number(double& out) {
-    const char* start = p;
-    const bool negative = Eat('-');
-    uint64_t mantissa = 0;
-    int scale = 0;
-    int digits = Digits(mantissa, 19);
-    bool exact = !(p < end && IsDigitChar(*p));  // more than 19 digits are not held
-    while (p < end && IsDigitChar(*p)) ++p;
-    if (p < end && *p == '.') {
-      ++p;
-      const char* fraction = p;
-      const int held = exact ? Digits(mantissa, 19 - digits) : 0;
-      scale = -held;
-      digits += held;
-      if (p < end && IsDigitChar(*p)) exact = false;
-      while (p < end && IsDigitChar(*p)) ++p;
-      if (p == fraction) return false;  // "1." leaves the period unread
-      digits += static_cast<int>(p - fraction) - held;
-    }
-    if (digits == 0) return false;
-    if (p < end && (*p == 'E' || *p == 'e' || *p == 'D' || *p == 'd')) {
-      const char* e = p + 1;
-      bool negativeExponent = false;
-      if (e < end && (*e == '+' || *e == '-')) negativeExponent = *e++ == '-';
-      if (e == end || !IsDigitChar(*e)) return false;  // "1E" leaves the E unread
-      int exponent = 0;
-      while (e < end && IsDigitChar(*e)) {
-        if (exponent < 100000) exponent = exponent * 10 + (*e - '0');
-        ++e;
-      }
-      p = e;
-      scale += negativeExponent ? -exponent : exponent;
-    }
-    if (exact && mantissa <= (uint64_t{1} << 53) && scale >= -22 && scale <= 22) {
-      double value = static_cast<double>(mantissa);
-      value = scale >= 0 ? value * kExactPowersOfTen[scale] : value / kExactPowersOfTen[-scale];
-      out = negative ? -value : value;
-    } else {
-      out = ReadNumber(std::string_view(start, static_cast<size_t>(p - start)));
-      // Beyond the float range: the general way reports it. (The exact way above stays below
-      // 2^53 * 1e22, well inside it.)
-      if (std::isinf(static_cast<float>(out))) return false;
-    }
-    return true;
-  }
-
-  // [-]digits, at most five, within -32768 to 32767: what ReadIndex gives for them.
-  bool Index(int16_t& out) {
-    const bool negative = Eat('-');
-    uint64_t value = 0;
-    const int count = Digits(value, 6);
-    if (count == 0 || count > 5) return false;
-    const int64_t signedValue =
-        negative ? -static_cast<int64_t>(value) : static_cast<int64_t>(value);
-    if (signedValue < -32768 || signedValue > 32767) return false;
-    out = static_cast<int16_t>(signedValue);
-    return true;
-  }
-
-  bool Triple(double (&v)[3]) {
-    return Eat('(') && Number(v[0]) && Eat(',') && Number(v[1]) && Eat(',') && Number(v[2]) &&
-           Eat(')');
-  }
-  bool IndexTriple(int16_t* v) {
-    return Eat('(') && Index(v[0]) && Eat(',') && Index(v[1]) && Eat(',') && Index(v[2]) &&
-           Eat(')');
-  }
-};
-
 // The first CR or LF at or after pos (or the end), eight bytes at a time.
 size_t LineEnd(std::string_view text, size_t pos) {
   const char* p = text.data() + pos;
@@ -230,9 +96,10 @@ class Reader {
 
   // Reads the line at pos the fast way when it qualifies (see above) and returns true with
   // lineEnd at its end; returns false, having changed nothing, otherwise.
-  bool FastLine(std::string_view text, size_t pos, size_t& lineEnd) {
+  // rest: the bytes from pos to the end of the whole text (text may be a piece of it).
+  bool FastLine(std::string_view text, size_t pos, size_t rest, size_t& lineEnd) {
     if (!inBlock_ || section_ != Section::Mesh) return false;
-    Scan s{text.data() + pos, text.data() + text.size()};
+    LineScan s{text.data() + pos, text.data() + text.size()};
     s.Blanks();
     if (s.p == s.end) return false;
     const char key = static_cast<char>(*s.p++ | 0x20);  // ASCII letters to lower case
@@ -247,6 +114,14 @@ class Reader {
         if (!s.Triple(v) || (s.Eat(',') && !s.Index(joint)) || !s.AtLineEnd() ||
             mesh.VertexCount() >= MaxListEntries)
           return false;
+        if (mesh.Vertices.Empty()) {
+          const size_t room = Room(text, pos, rest, s.p);
+          Presize(mesh.Vertices, room);
+          if (mesh.IsSkin) {
+            Presize(mesh.VertexBones, room);
+            Presize(mesh.VertexJoints, room);
+          }
+        }
         mesh.Vertices.Append(
             Vec3{static_cast<float>(v[0]), static_cast<float>(v[2]), -static_cast<float>(v[1])});
         if (mesh.IsSkin) {
@@ -260,12 +135,14 @@ class Reader {
         if (!s.Eat('(') || !s.Number(t[0]) || !s.Eat(',') || !s.Number(t[1]) || !s.Eat(')') ||
             !s.AtLineEnd() || mesh.TexCoordCount() >= MaxListEntries)
           return false;
+        if (mesh.TexCoords.Empty()) Presize(mesh.TexCoords, Room(text, pos, rest, s.p));
         mesh.TexCoords.Append(TexCoord{static_cast<float>(t[0]), static_cast<float>(t[1])});
         break;
       }
       case 'n': {
         double n[3];
         if (!s.Triple(n) || !s.AtLineEnd() || mesh.NormalCount() >= MaxListEntries) return false;
+        if (mesh.Normals.Empty()) Presize(mesh.Normals, Room(text, pos, rest, s.p));
         mesh.Normals.Append(
             Vec3{static_cast<float>(n[0]), static_cast<float>(n[2]), -static_cast<float>(n[1])});
         break;
@@ -276,6 +153,7 @@ class Reader {
             !s.IndexTriple(piece + 6) || !s.Eat(',') || !s.Index(piece[9]) || !s.AtLineEnd() ||
             mesh.FaceCount() >= MaxListEntries)
           return false;
+        if (mesh.Faces.Empty()) Presize(mesh.Faces, Room(text, pos, rest, s.p));
         Face& f = mesh.Faces.Append();
         for (int c = 0; c < 3; ++c) {
           f.VertexIndex[c] = piece[c];
@@ -290,6 +168,33 @@ class Reader {
     }
     lineEnd = static_cast<size_t>(s.p - text.data());
     return true;
+  }
+
+  // Lists are given their room at the first line of their kind, from the length of that line
+  // and of the rest of the text: as many entries as the rest holds lines of that length, at
+  // most as many as a list may hold. That is the final size for the one large mesh of a
+  // creature file and too much for the others, whose room is given back at the end of their
+  // block (ShrinkMesh); either way no list grows by copying itself.
+  static size_t Room(std::string_view text, size_t pos, size_t rest, const char* lineEnd) {
+    const size_t length = static_cast<size_t>(lineEnd - (text.data() + pos)) + 2;
+    return std::min<size_t>(MaxListEntries, rest / length + 1);
+  }
+  template <typename T>
+  static void Presize(List1<T>& list, size_t room) {
+    if (list.Raw().capacity() < room) list.Reserve(room);
+  }
+  template <typename T>
+  static void Fit(List1<T>& list) {
+    std::vector<T>& v = list.Raw();
+    if (v.capacity() - v.size() > v.size() / 8 + 64) v.shrink_to_fit();
+  }
+  static void ShrinkMesh(Mesh& mesh) {
+    Fit(mesh.Vertices);
+    Fit(mesh.VertexBones);
+    Fit(mesh.VertexJoints);
+    Fit(mesh.TexCoords);
+    Fit(mesh.Normals);
+    Fit(mesh.Faces);
   }
 
   void Line(std::string_view line, int32_t lineNumber) {
@@ -380,7 +285,10 @@ class Reader {
       }
       Key(key, value, line, closes);
     }
-    if (closes) inBlock_ = false;
+    if (closes) {
+      if (section_ == Section::Mesh) ShrinkMesh(model_.Meshes.Last());
+      inBlock_ = false;
+    }
   }
 
   void Key(std::string_view key, std::string_view value, std::string_view raw, bool closes) {
@@ -596,6 +504,7 @@ class ProgressPacer {
   int32_t last_ = -1;
 };
 
+
 }  // namespace
 
 std::string IncompleteFileText(const ReadSummary& summary) {
@@ -606,35 +515,84 @@ std::string IncompleteFileText(const ReadSummary& summary) {
          "; the rest of the model is missing.";
 }
 
-ReadSummary ReadVhmText(Model& model, std::string_view text, Reporter* progress) {
-  Reader reader(model);
-  ProgressPacer pacer(progress, text.size());
-  size_t pos = 0;
-  int32_t lineNumber = 0;
-  while (pos < text.size()) {
-    ++lineNumber;
-    size_t end = 0;
-    try {
-      if (!reader.FastLine(text, pos, end)) {
-        end = LineEnd(text, pos);
-        reader.Line(text.substr(pos, end - pos), lineNumber);
+namespace {
+
+// Reads a text that is handed over in pieces, each ending at a line end (never between the CR
+// and the LF of one) or at the end of the text.
+class PieceReader {
+ public:
+  PieceReader(Model& model, size_t textSize, Reporter* progress)
+      : reader_(model), pacer_(progress, textSize), textSize_(textSize) {}
+
+  // The lines of piece, which begins at byte offset of the whole text.
+  void Lines(std::string_view piece, size_t offset) {
+    size_t pos = 0;
+    while (pos < piece.size()) {
+      ++lineNumber_;
+      size_t end = 0;
+      const size_t at = offset + pos;
+      try {
+        if (!reader_.FastLine(piece, pos, textSize_ > at ? textSize_ - at : 0, end)) {
+          end = LineEnd(piece, pos);
+          reader_.Line(piece.substr(pos, end - pos), lineNumber_);
+        }
+      } catch (FormatError& e) {
+        e.Description = "Line " + std::to_string(lineNumber_) + ": " + e.Description;
+        throw;
       }
-    } catch (FormatError& e) {
-      e.Description = "Line " + std::to_string(lineNumber) + ": " + e.Description;
-      throw;
+      pos = end;
+      if (pos < piece.size()) {
+        if (piece[pos] == '\r' && pos + 1 < piece.size() && piece[pos + 1] == '\n')
+          pos += 2;
+        else
+          pos += 1;
+      }
+      pacer_.Line(offset + pos);
     }
-    pos = end;
-    if (pos < text.size()) {
-      if (text[pos] == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n')
-        pos += 2;
-      else
-        pos += 1;
-    }
-    pacer.Line(pos);
   }
-  pacer.End();
-  return reader.Summary();
+
+  ReadSummary Finish() {
+    pacer_.End();
+    return reader_.Summary();
+  }
+
+ private:
+  Reader reader_;
+  ProgressPacer pacer_;
+  size_t textSize_;
+  int32_t lineNumber_ = 0;
+};
+
+}  // namespace
+
+ReadSummary ReadVhmText(Model& model, std::string_view text, Reporter* progress) {
+  PieceReader reader(model, text.size(), progress);
+  reader.Lines(text, 0);
+  return reader.Finish();
 }
+
+namespace {
+
+// Reads the file piece by piece: the whole file is never held, only a piece that stays in the
+// processor's cache, and the model's lists are the only memory the load adds.
+ReadSummary ReadVhmFile(Model& model, const std::string& path, Reporter& report,
+                        bool& progressShown) {
+  std::optional<PieceReader> reader;
+  std::string error;
+  const bool ok = ReadFileInPieces(
+      path,
+      [&](size_t size) {
+        report.SetStatus("toolhelp", "Loading geometry...");
+        report.StartProgress(static_cast<int32_t>(std::min<size_t>(size, 0x7fffffff)));
+        progressShown = true;
+        reader.emplace(model, size, &report);
+      },
+      [&](std::string_view piece, size_t offset) { reader->Lines(piece, offset); }, error);
+  if (!ok) throw FormatError{error};
+  return reader->Finish();
+}
+
+}  // namespace
 
 void ResolveModel(Model& model, Reporter* report) {
   if (report) report->SetStatus("toolhelp", "Verifying shadow bones...");
@@ -683,12 +641,8 @@ bool LoadVHM(Model& model, const std::string& path, LoadServices services) {
   Reporter& report = services.Report;
   bool progressShown = false;
   try {
-    std::string text, error;
-    if (!ReadWholeFile(path, text, error)) throw FormatError{error};
-    report.SetStatus("toolhelp", "Loading geometry...");
-    report.StartProgress(static_cast<int32_t>(std::min<size_t>(text.size(), 0x7fffffff)));
-    progressShown = true;
-    const std::string incomplete = IncompleteFileText(ReadVhmText(model, text, &report));
+    const std::string incomplete =
+        IncompleteFileText(ReadVhmFile(model, path, report, progressShown));
     report.EndProgress();
     progressShown = false;
 

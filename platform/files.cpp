@@ -5,8 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 namespace kav {
 namespace {
@@ -97,37 +99,135 @@ bool IsReadOnlyFile(std::string_view path) {
   return ::access(p.c_str(), W_OK) != 0 && errno == EACCES;
 }
 
-bool ReadWholeFile(std::string_view path, std::string& out, std::string& error) {
-  std::string p(path);
-  int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
+namespace {
+
+// An open file with its size as the system gives it now.
+struct OpenedFile {
+  int Fd = -1;
+  size_t Size = 0;
+  ~OpenedFile() {
+    if (Fd >= 0) ::close(Fd);
+  }
+};
+
+bool OpenForReading(const std::string& p, OpenedFile& file, std::string& error) {
+  file.Fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+  if (file.Fd < 0) {
     error = Errno(("Cannot open file \"" + p + "\"").c_str());
     return false;
   }
   struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
+  if (::fstat(file.Fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     error = "Cannot read file \"" + p + "\": not an ordinary file";
     return false;
   }
-  out.clear();
-  out.resize(static_cast<size_t>(st.st_size));
+  file.Size = static_cast<size_t>(st.st_size);
+  return true;
+}
+
+// Reads until size bytes are in or the file ends; the count read, or -1 with errno set.
+ssize_t ReadUpTo(int fd, char* data, size_t size) {
   size_t got = 0;
-  while (true) {
-    if (got == out.size()) out.resize(out.size() + 65536);  // the file grew meanwhile
-    ssize_t n = ::read(fd, out.data() + got, out.size() - got);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      error = Errno(("Cannot read file \"" + p + "\"").c_str());
-      ::close(fd);
-      return false;
-    }
+  while (got < size) {
+    const ssize_t n = ::read(fd, data + got, size - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return -1;
     if (n == 0) break;
     got += static_cast<size_t>(n);
   }
-  out.resize(got);
-  ::close(fd);
+  return static_cast<ssize_t>(got);
+}
+
+// Reads the file into a buffer of the size it has when opened. Only a file that has grown
+// since (or one whose size the system does not give, as in /proc) costs a larger buffer: a
+// small read after a full buffer tells whether there is more. allocate(n) gives the first
+// buffer, grow(capacity, used) a larger one holding the used bytes.
+template <typename Allocate, typename Grow>
+bool ReadInto(const std::string& p, std::string& error, Allocate allocate, Grow grow,
+              size_t& size) {
+  OpenedFile file;
+  if (!OpenForReading(p, file, error)) return false;
+  char* data = allocate(file.Size);
+  size_t capacity = file.Size;
+  ssize_t n = ReadUpTo(file.Fd, data, capacity);
+  size = n < 0 ? 0 : static_cast<size_t>(n);
+  while (n >= 0 && size == capacity) {
+    char probe[4096];
+    n = ReadUpTo(file.Fd, probe, sizeof probe);
+    if (n <= 0) break;
+    capacity = std::max<size_t>(2 * capacity, size + static_cast<size_t>(n) + 65536);
+    data = grow(capacity, size);
+    std::memcpy(data + size, probe, static_cast<size_t>(n));
+    size += static_cast<size_t>(n);
+    n = ReadUpTo(file.Fd, data + size, capacity - size);
+    if (n > 0) size += static_cast<size_t>(n);
+  }
+  if (n < 0) {
+    error = Errno(("Cannot read file \"" + p + "\"").c_str());
+    return false;
+  }
   return true;
+}
+
+}  // namespace
+
+bool ReadFileInPieces(std::string_view path, const std::function<void(size_t)>& started,
+                      const std::function<void(std::string_view, size_t)>& piece,
+                      std::string& error) {
+  const std::string p(path);
+  OpenedFile file;
+  if (!OpenForReading(p, file, error)) return false;
+  started(file.Size);
+  // Small enough to stay in the processor's cache between the read and the reading of it.
+  size_t capacity = std::min<size_t>(size_t{256} << 10, file.Size + 1);
+  std::unique_ptr<char[]> buffer(new char[capacity]);
+  size_t held = 0;    // bytes of a line not yet handed, at the start of the buffer
+  size_t offset = 0;  // where the buffer begins in the file
+  for (;;) {
+    const ssize_t n = ReadUpTo(file.Fd, buffer.get() + held, capacity - held);
+    if (n < 0) {
+      error = Errno(("Cannot read file \"" + p + "\"").c_str());
+      return false;
+    }
+    const size_t filled = held + static_cast<size_t>(n);
+    if (filled < capacity) {  // the end of the file
+      if (filled) piece(std::string_view(buffer.get(), filled), offset);
+      return true;
+    }
+    // The piece ends after the last LF, or after the last CR that is not the buffer's last
+    // byte (that one may be followed by its LF).
+    size_t cut = filled;
+    while (cut > 0 && buffer[cut - 1] != '\n' && (buffer[cut - 1] != '\r' || cut == filled)) --cut;
+    if (cut == 0) {  // one line fills the buffer: make room for more of it
+      std::unique_ptr<char[]> larger(new char[2 * capacity]);
+      std::memcpy(larger.get(), buffer.get(), filled);
+      buffer = std::move(larger);
+      capacity *= 2;
+      held = filled;
+      continue;
+    }
+    piece(std::string_view(buffer.get(), cut), offset);
+    std::memmove(buffer.get(), buffer.get() + cut, filled - cut);
+    held = filled - cut;
+    offset += cut;
+  }
+}
+
+bool ReadWholeFile(std::string_view path, std::string& out, std::string& error) {
+  size_t size = 0;
+  const bool ok = ReadInto(
+      std::string(path), error,
+      [&](size_t n) {
+        out.assign(n, '\0');
+        return out.data();
+      },
+      [&](size_t capacity, size_t) {
+        out.resize(capacity);
+        return out.data();
+      },
+      size);
+  out.resize(ok ? size : 0);
+  return ok;
 }
 
 }  // namespace kav

@@ -2,6 +2,7 @@
 // File-system services over plain byte paths. Paths written in model files use backslashes and
 // were made on a case-insensitive system; LocateFile turns such a path into one that exists here.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -17,7 +18,18 @@ std::string LocateFile(std::string_view path);
 
 bool IsReadOnlyFile(std::string_view path);
 
-// Reads the whole file into out; false with a description in error when it cannot.
+// Reads the whole file into out, in one buffer of its size (larger only for a file that grows
+// meanwhile or whose size the system does not give); false with a description in error.
 bool ReadWholeFile(std::string_view path, std::string& out, std::string& error);
+
+// Reads the file in pieces of a few hundred kilobytes and hands each to piece(text, offset),
+// offset being where it begins in the file. Every piece but the last ends just after a line end
+// (CR, LF or CR LF, never between the CR and the LF); a line longer than a piece makes the
+// piece longer. started(size) is called first, with the size the file has when it is opened.
+// False with a description in error when the file cannot be opened or read; what was handed
+// before stays handed. Exceptions thrown by the callbacks pass through (the file is closed).
+bool ReadFileInPieces(std::string_view path, const std::function<void(size_t)>& started,
+                      const std::function<void(std::string_view, size_t)>& piece,
+                      std::string& error);
 
 }  // namespace kav

@@ -5,6 +5,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/scratch_folder.h"
 
 namespace kav {
 namespace {
@@ -25,6 +29,76 @@ TEST(Files, LocateFileAcceptsBackslashesAndAnyLetterCase) {
   EXPECT_FALSE(FileExists(root + "/Skins"));
   EXPECT_FALSE(FileExists(""));
   fs::remove_all(dir);
+}
+
+TEST(Files, ReadWholeFileGivesEveryByte) {
+  test::ScratchFolder scratch;
+  std::string bytes;
+  for (int i = 0; i < 70001; ++i) bytes.push_back(static_cast<char>(i * 7919 % 256));
+  for (const std::string& t : {std::string(), std::string("x"), bytes.substr(0, 8191), bytes}) {
+    std::string back = "old", error;
+    ASSERT_TRUE(ReadWholeFile(scratch.Write("f", t), back, error)) << error;
+    EXPECT_EQ(back, t);
+  }
+  // /proc files claim no size and still hold text: the read goes on past the claimed size.
+  std::string maps, error;
+  ASSERT_TRUE(ReadWholeFile("/proc/self/maps", maps, error)) << error;
+  EXPECT_GT(maps.size(), 100u);
+  EXPECT_NE(maps.find("\n"), std::string::npos);
+
+  std::string none = "old";
+  EXPECT_FALSE(ReadWholeFile(scratch.File("missing"), none, error));
+  EXPECT_EQ(error.rfind("Cannot open file \"" + scratch.File("missing") + "\": ", 0), 0u) << error;
+  EXPECT_FALSE(ReadWholeFile(scratch.Path(), none, error));
+  EXPECT_NE(error.find("not an ordinary file"), std::string::npos) << error;
+  EXPECT_EQ(none, "");
+}
+
+TEST(Files, PiecesEndAtLineEndsAndMakeUpTheFile) {
+  test::ScratchFolder scratch;
+  // Line ends of every kind, a CR LF at every offset around the piece size, and one line far
+  // longer than a piece.
+  std::string text;
+  uint32_t x = 99;
+  while (text.size() < (size_t{1} << 20)) {
+    x = x * 1103515245u + 12345u;
+    text += std::string(1 + (x >> 16) % 60, 'a' + static_cast<char>(x % 26));
+    const char* ends[] = {"\r\n", "\n", "\r", "\r\n\r\n", "\n\r"};
+    text += ends[(x >> 8) % 5];
+  }
+  text += std::string(700000, 'z') + "\r\nlast line without an end";
+  for (const std::string& bytes : {text, std::string("x"), std::string("\r"), std::string()}) {
+    const std::string path = scratch.Write("p", bytes);
+    size_t size = 0;
+    std::string joined, error;
+    std::vector<std::string> pieces;
+    ASSERT_TRUE(ReadFileInPieces(
+        path, [&](size_t s) { size = s; },
+        [&](std::string_view piece, size_t offset) {
+          EXPECT_EQ(offset, joined.size());
+          joined.append(piece);
+          pieces.emplace_back(piece);
+        },
+        error))
+        << error;
+    EXPECT_EQ(size, bytes.size());
+    EXPECT_EQ(joined, bytes);
+    for (size_t i = 0; i + 1 < pieces.size(); ++i) {
+      const std::string& p = pieces[i];
+      ASSERT_FALSE(p.empty());
+      EXPECT_TRUE(p.back() == '\n' || p.back() == '\r') << "piece " << i;
+      if (p.back() == '\r') {
+        EXPECT_NE(pieces[i + 1].front(), '\n') << "CR LF split at " << i;
+      }
+    }
+    if (bytes.size() > 300000) {
+      EXPECT_GT(pieces.size(), 3u);
+    }
+  }
+  std::string error;
+  EXPECT_FALSE(ReadFileInPieces(
+      scratch.File("missing"), [](size_t) {}, [](std::string_view, size_t) {}, error));
+  EXPECT_EQ(error.rfind("Cannot open file", 0), 0u) << error;
 }
 
 }  // namespace

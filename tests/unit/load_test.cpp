@@ -255,5 +255,43 @@ TEST_F(LoadTest, NumberBeyondTheFloatRangeFailsTheLoad) {
   EXPECT_EQ(model.Meshes[1].VertexCount(), 1);
 }
 
+TEST_F(LoadTest, ALargeFileLoadsAsItsTextReadsWhateverItsLineEnds) {
+  // The loader reads a file in pieces; a model several pieces long, with each kind of line end,
+  // gives what reading its whole text gives, and a failure late in it names the same line.
+  std::string body;
+  for (int i = 0; i < 12000; ++i)
+    body += " v = (" + std::to_string(i) + ".5,-" + std::to_string(i % 97) + ",0.25),3\r\n t = (" +
+            std::to_string(i % 13) + ",0.125)\r\n";
+  body += " f = (1,2,3),(1,2,3),(1,2,3),1\r\n";
+  const std::string text = CrLf({"bone \"Hip03\"", "{", "}", "skin \"Body\"", "{"}) + body + "}\r\n";
+  for (const std::string end : {"\r\n", "\n", "\r"}) {
+    std::string variant;
+    for (size_t i = 0; i < text.size(); ++i) {
+      if (text.compare(i, 2, "\r\n") == 0) {
+        variant += end;
+        ++i;
+      } else {
+        variant += text[i];
+      }
+    }
+    Model whole;
+    ReadVhmText(whole, variant, nullptr);
+    model = Model{};
+    ASSERT_TRUE(Load(Write("large.vhm", variant)));
+    ASSERT_EQ(model.Meshes[1].VertexCount(), 12000);
+    EXPECT_EQ(model.Meshes[1].Vertices.Raw(), whole.Meshes[1].Vertices.Raw());
+    EXPECT_EQ(model.Meshes[1].TexCoords.Raw(), whole.Meshes[1].TexCoords.Raw());
+    EXPECT_EQ(model.Meshes[1].VertexJoints.Raw(), whole.Meshes[1].VertexJoints.Raw());
+    EXPECT_EQ(model.Meshes[1].FaceCount(), 1);
+  }
+  ui.Messages.clear();
+  model = Model{};
+  const std::string bad = text.substr(0, text.size() - 3) + " f = (1,2,40000)\r\n}\r\n";
+  EXPECT_FALSE(Load(Write("bad.vhm", bad)));
+  ASSERT_EQ(ui.Messages.size(), 1u);
+  EXPECT_EQ(ui.Messages[0].Text.rfind("Runtime error in LoadVHM\nLine 24007: ", 0), 0u)
+      << ui.Messages[0].Text;
+}
+
 }  // namespace
 }  // namespace kav
