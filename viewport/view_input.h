@@ -1,5 +1,6 @@
 #pragma once
-// What a key pressed in the 3D view does. The keys are the window system's key codes, as the
+// What a key pressed or the mouse moved in the 3D view does: the one place for navigating the
+// view. What a key pressed in the 3D view does. The keys are the window system's key codes, as the
 // view's key table names them; the window turns its toolkit's keys into these in one place.
 #include <cstdint>
 
@@ -36,5 +37,28 @@ struct ViewKeyAction {
 // The action of one key, given the current camera, tool and wireframe flag. CtrlHeld is the
 // caller's: while it is set no key acts at all.
 ViewKeyAction ViewKeyFor(int32_t keyCode, const ViewState& view);
+
+// The mouse buttons the view tells apart.
+enum class ViewMouseButton { Left, Middle, Right, Other };
+
+// What a mouse event asks of the window beyond what it changed in the view state.
+struct ViewMouseAction {
+  bool Redraw = false;
+  bool ShowCameraMenu = false;  // the right button with the select tool: the camera menu
+  int16_t TakeTool = -1;        // a tool mode to take, with its cursor; -1 for none
+  bool GrabCursor = false;      // the closed hand while the view is dragged
+  bool PanCursor = false;       // the open hand of the pan tool again
+  bool Pick = false;            // a select release in the Editing tab: assign what it covers
+  bool operator==(const ViewMouseAction&) const = default;
+};
+
+// Press, drag and release: the left button works the current tool (orbit, pan, zoom; select
+// picks on release in the Editing tab), the middle button always pans, the right button leaves
+// a tool for select or, with select, opens the camera menu. Positions are the view's pixels.
+ViewMouseAction ViewMouseDown(ViewState& view, ViewMouseButton button, float x, float y);
+ViewMouseAction ViewMouseMove(ViewState& view, float x, float y);
+ViewMouseAction ViewMouseUp(ViewState& view, float x, float y);
+// The wheel: each notch towards the user zooms out by a tenth, each notch away zooms in.
+void ViewWheelZoom(ViewState& view, int32_t notches);
 
 }  // namespace kav
