@@ -23,6 +23,7 @@
 #include "app/raw_paths.h"
 #include "app/text.h"
 #include "model/vhm_reader.h"
+#include "platform/data_folder.h"
 #include "platform/version.h"
 #include "viewport/cameras.h"
 #include "viewport/view_input.h"
@@ -65,7 +66,7 @@ frmMain::frmMain(MainWindowOptions options)
       panel_(editor_, *this) {
   setObjectName("frmMain");
   state_.ProgramFolder =
-      options.ProgramFolder.empty() ? RunningProgramFolder() : options.ProgramFolder;
+      options.ProgramFolder.empty() ? DataFolderFor(RunningProgramFolder()) : options.ProgramFolder;
   setWindowIcon(ProgramIcon());
   BuildControls();
   BuildMenus();
