@@ -17,6 +17,12 @@ namespace {
 // creature stands on z = 0 and faces +y, so seen from behind (the view mirroring assumes) its
 // left side has x < 0.
 constexpr double kGrid = 10000;  // committed files keep positions to a tenth of a millimetre
+// The creature is shaped at its natural size and written at half of it, lowered so that its
+// middle is near the origin: the whole of it stands in the view the program opens with (its
+// perspective camera looks at the origin from a distance of 2). Both keep every mirror image
+// exact.
+constexpr double kSize = 0.5;
+constexpr double kLower = 0.2;
 
 // clang-format off
 enum BoneId : int16_t {
@@ -63,7 +69,7 @@ const std::array<BoneDef, kSkinBones> kBones = {{
 // The shadow joints sit 2 cm above the skin joints. Mirroring by bone position
 // pairs each right bone with the first left bone at its mirror image; with the two skeletons
 // at the same places a shadow bone would be taken for a skin bone's partner.
-constexpr double kShadowLift = 0.02;
+constexpr double kShadowLift = 0.02;  // in the written size
 
 // The left bones and their right partners; every other bone is its own partner.
 constexpr std::pair<int16_t, int16_t> kSides[] = {{LThigh, RThigh}, {LShin, RShin}, {LFoot, RFoot},
@@ -317,6 +323,46 @@ void AddLimbPair(std::vector<Part>& parts, const std::vector<LimbJoint>& joints,
   parts.push_back(MirroredX(left, MirrorBone));
 }
 
+// A point of the creature as shaped, at its written size and place.
+P3 Placed(P3 p) { return p * kSize - P3{0, 0, kLower}; }
+
+// The parts at the written size and place.
+std::vector<Part> Sized(std::vector<Part> parts) {
+  for (Part& part : parts)
+    for (PartVertex& v : part.vertices) v.pos = Placed(v.pos);
+  return parts;
+}
+
+// Tubes that run into each other (a thigh into the pelvis, an arm into the chest, the jaw under
+// the head, the crest on the back) bring vertices of different bones within the mirroring
+// threshold of one another, and mirroring would give such a vertex the partner of whichever
+// of them comes last. Each group of vertices that lie that close follows the bone of its first
+// vertex, so the creature mirrors onto itself unchanged. The groups are mirror images of each
+// other and the first vertex of a group that reaches x = 0 lies on the body, whose bones are
+// their own partners, so the two halves stay alike.
+void OneBonePerCloseGroup(Mesh& mesh) {
+  constexpr double kReach = 0.0102;  // the default threshold of 0.01 and a margin for rounding
+  const int32_t n = mesh.VertexCount();
+  std::vector<int32_t> group(static_cast<size_t>(n) + 1);
+  for (int32_t v = 1; v <= n; ++v) group[v] = v;
+  auto root = [&](int32_t v) {
+    while (group[v] != v) v = group[v] = group[group[v]];
+    return v;
+  };
+  auto close = [&](const Vec3& a, const Vec3& b) {
+    return std::abs(static_cast<double>(a.x) - b.x) < kReach &&
+           std::abs(static_cast<double>(a.y) - b.y) < kReach &&
+           std::abs(static_cast<double>(a.z) - b.z) < kReach;
+  };
+  for (int32_t v = 1; v <= n; ++v)
+    for (int32_t w = v + 1; w <= n; ++w)
+      if (close(mesh.Vertices[v], mesh.Vertices[w])) {
+        const int32_t a = root(v), b = root(w);
+        group[std::max(a, b)] = std::min(a, b);  // the root stays the group's first vertex
+      }
+  for (int32_t v = 1; v <= n; ++v) mesh.VertexBones[v] = mesh.VertexBones[root(v)];
+}
+
 enum MaterialRefId : int16_t { BodyMaterial = 1, LimbMaterial = 2, CrestMaterial = 3 };
 
 Mesh SkinMesh(const BodyPath& path) {
@@ -327,8 +373,10 @@ Mesh SkinMesh(const BodyPath& path) {
   AddLimbPair(parts, LeftLeg(), 12, 1, false, LimbMaterial);
   AddLimbPair(parts, LeftArm(), 8, 1, false, LimbMaterial);
   MeshAssembly mesh(kGrid);
-  mesh.AddAll(parts);
-  return mesh.Finish("Raptor", {"RaptorBody", "RaptorLimbs", "RaptorCrest"});
+  mesh.AddAll(Sized(parts));
+  Mesh skin = mesh.Finish("Raptor", {"RaptorBody", "RaptorLimbs", "RaptorCrest"});
+  OneBonePerCloseGroup(skin);
+  return skin;
 }
 
 Mesh ShadowMesh(const BodyPath& path) {
@@ -336,8 +384,10 @@ Mesh ShadowMesh(const BodyPath& path) {
   parts.push_back(Tube(BodyStations(path, 30, true), 8, kDown, 1));
   AddLimbPair(parts, LeftLeg(), 6, 4, true, 1);
   MeshAssembly mesh(kGrid);
-  mesh.AddAll(parts);
-  return mesh.Finish("$Raptor", {"RaptorBody"});
+  mesh.AddAll(Sized(parts));
+  Mesh shadowMesh = mesh.Finish("$Raptor", {"RaptorBody"});
+  OneBonePerCloseGroup(shadowMesh);
+  return shadowMesh;
 }
 
 void AddSkeleton(Model& model) {
@@ -345,7 +395,7 @@ void AddSkeleton(Model& model) {
     for (int16_t b = 1; b <= kSkinBones; ++b) {
       Bone& bone = model.Bones.Append();
       bone.Name = std::string(shadow ? "$J$" : "") + kBones[b - 1].Name;
-      P3 p = BonePosition(b);
+      P3 p = Placed(BonePosition(b));
       if (shadow) p.z += kShadowLift;
       bone.Position = Held({RoundTo(p.x, kGrid), RoundTo(p.y, kGrid), RoundTo(p.z, kGrid)});
     }
@@ -422,8 +472,7 @@ Mesh MaxSkinMesh(const BodyPath& path) {
   nose.triangles = {{0, 1, 5}, {1, 2, 5}, {2, 6, 5}, {2, 3, 6}, {3, 4, 6}, {4, 0, 6}, {0, 5, 6}};
 
   MeshAssembly mesh(0);
-  mesh.Add(plates);
-  mesh.Add(nose);
+  for (const Part& part : Sized({plates, nose})) mesh.Add(part);
   return mesh.Finish("Raptor", {"RaptorBody"});
 }
 

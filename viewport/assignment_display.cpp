@@ -31,7 +31,8 @@ void AppendColor(std::vector<uint8_t>& colors, Rgba8 c) {
 // so each vertex is coloured once and the faces name them. A face whose three corners are clear
 // is left out: the alpha test discards every fragment of it anyway.
 void DrawOverlayArrays(const Mesh& m, const EditState& e) {
-  static thread_local std::vector<uint32_t> indices;
+  // Vertex indices fit 16 bits (at most 32767 vertices).
+  static thread_local std::vector<uint16_t> indices;
   static thread_local std::vector<uint8_t> colors;
   colors.clear();
   colors.reserve(static_cast<size_t>(m.VertexCount()) * 4);
@@ -44,15 +45,15 @@ void DrawOverlayArrays(const Mesh& m, const EditState& e) {
     if (!FaceDrawable(m, face)) continue;
     const auto& v = face.VertexIndex;
     if (clear(v[0]) && clear(v[1]) && clear(v[2])) continue;
-    for (int k = 0; k < 3; ++k) indices.push_back(static_cast<uint32_t>(v[k] - 1));
+    for (int k = 0; k < 3; ++k) indices.push_back(static_cast<uint16_t>(v[k] - 1));
   }
   if (indices.empty()) return;
   glEnableClientState(GL_VERTEX_ARRAY);
   glVertexPointer(3, GL_FLOAT, sizeof(Vec3), &m.Vertices.Raw().front().x);
   glEnableClientState(GL_COLOR_ARRAY);
   glColorPointer(4, GL_UNSIGNED_BYTE, 0, colors.data());
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT,
-                 indices.data());
+  glDrawRangeElements(GL_TRIANGLES, 0, static_cast<GLuint>(m.VertexCount() - 1),
+                      static_cast<GLsizei>(indices.size()), GL_UNSIGNED_SHORT, indices.data());
   glDisableClientState(GL_COLOR_ARRAY);
   glDisableClientState(GL_VERTEX_ARRAY);
 }

@@ -1,5 +1,13 @@
 #include "viewport/bitmap_decode.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
 #include "model/vecmath.h"
 
 namespace kav {
@@ -221,6 +229,35 @@ std::optional<Texels> DecodeTexture(std::string_view colorBytes, std::string_vie
   if (!texels || opacityPath.empty()) return texels;
   if (!ApplyOpacityMap(*texels, opacityBytes, opacityPath, colorPath, report)) return std::nullopt;
   return texels;
+}
+
+std::string ReadBitmapFile(const std::string& path) {
+  auto fail = [&path](const char* what) {
+    return BitmapError(std::string(what) + " file \"" + path + "\": " + std::strerror(errno));
+  };
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw fail("Cannot open");
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    throw BitmapError("Cannot read file \"" + path + "\": not an ordinary file");
+  }
+  std::string bytes(std::min(static_cast<size_t>(st.st_size), MaxBitmapFileBytes), '\0');
+  size_t got = 0;
+  while (got < bytes.size()) {
+    const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const BitmapError error = fail("Cannot read");
+      ::close(fd);
+      throw error;
+    }
+    if (n == 0) break;  // the file shrank meanwhile
+    got += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  bytes.resize(got);
+  return bytes;
 }
 
 }  // namespace kav

@@ -37,6 +37,11 @@ inline constexpr int64_t MaxBitmapPixels = int64_t{8192} * 8192;
 // margin. Reading a bitmap can stop here, whatever the size of the file named.
 inline constexpr size_t MaxBitmapFileBytes = 4 * MaxBitmapPixels + 65536;
 
+// The bytes of a bitmap file, read no further than MaxBitmapFileBytes, so that a huge file named
+// as a map costs no more memory than the largest texture. Throws BitmapError when the file cannot
+// be read.
+std::string ReadBitmapFile(const std::string& path);
+
 // The colour map alone. Logs and returns nullopt when the map is refused (also when the file is
 // too short for the pixels its header claims); throws BitmapError.
 std::optional<Texels> DecodeColorMap(std::string_view bytes, std::string_view colorPath,

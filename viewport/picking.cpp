@@ -6,9 +6,9 @@
 #include <cmath>
 #include <limits>
 
-#include "viewport/assignment_display.h"
 #include "viewport/cameras.h"
 #include "viewport/materials.h"
+#include "viewport/mesh_corners.h"
 
 namespace kav {
 namespace {
@@ -36,30 +36,45 @@ class Projector {
     glGetDoublev(GL_MODELVIEW_MATRIX, modelview_);
     glGetDoublev(GL_PROJECTION_MATRIX, projection_);
     glGetIntegerv(GL_VIEWPORT, viewport_);
+    for (int c = 0; c < 4; ++c)
+      for (int r = 0; r < 4; ++r) {
+        double sum = 0;
+        for (int k = 0; k < 4; ++k) sum += projection_[k * 4 + r] * modelview_[c * 4 + k];
+        clip_[c * 4 + r] = sum;
+      }
   }
 
-  // False when the vertex lies behind the eye, outside the depth range, outside the view or
-  // has a coordinate that is not finite; its pixel otherwise.
-  bool Project(const Vec3& p, Projected& out) const {
-    const double v[4] = {p.x, p.y, p.z, 1.0};
-    double eye[4], clip[4];
-    Multiply(modelview_, v, eye);
-    Multiply(projection_, eye, clip);
-    const double w = clip[3];
-    // Written so that NaN fails every test.
-    if (!(w > 0) || !(clip[2] >= -w && clip[2] <= w)) return false;
-    const double wx = viewport_[0] + viewport_[2] * (clip[0] / w + 1) / 2;
-    const double wy = viewport_[1] + viewport_[3] * (clip[1] / w + 1) / 2;
-    if (!(wx >= viewport_[0] && wx < viewport_[0] + viewport_[2])) return false;
-    if (!(wy >= viewport_[1] && wy < viewport_[1] + viewport_[3])) return false;
+  // The window position of p when it lies in front of the eye with finite coordinates; inside
+  // tells whether it also lies inside the depth range.
+  bool Window(const Vec3& p, double& wx, double& wy, double& w, bool& inside) const {
+    const double* m = clip_;
+    w = m[3] * p.x + m[7] * p.y + m[11] * p.z + m[15];
+    if (!(w > 0) || !std::isfinite(w)) return false;  // written so that NaN fails too
+    const double cx = m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12];
+    const double cy = m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13];
+    const double cz = m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14];
+    wx = viewport_[0] + viewport_[2] * (cx / w + 1) / 2;
+    wy = viewport_[1] + viewport_[3] * (cy / w + 1) / 2;
+    if (!std::isfinite(wx) || !std::isfinite(wy)) return false;
+    inside = cz >= -w && cz <= w;
+    return true;
+  }
+
+  // Fills the candidate's pixel, block and depth tolerance from its window position.
+  void Complete(const Vec3& p, double wx, double wy, double w, Projected& out) const {
     out.Px = static_cast<int32_t>(std::floor(wx));
     out.Py = static_cast<int32_t>(std::floor(wy));
     out.Bx = static_cast<int32_t>(std::floor(wx - 0.5));
     out.By = static_cast<int32_t>(std::floor(wy - 0.5));
-    out.Distance = -eye[2];
+    const double* mv = modelview_;
+    out.Distance = -(mv[2] * p.x + mv[6] * p.y + mv[10] * p.z + mv[14]);
     // One pixel spans 2 w / (P[5] height) eye units at this distance, in both projections.
     out.Tolerance = PickDepthTolerancePixels * 2 * w / (std::fabs(projection_[5]) * viewport_[3]);
-    return true;
+  }
+
+  bool InView(double wx, double wy) const {
+    return wx >= viewport_[0] && wx < viewport_[0] + viewport_[2] && wy >= viewport_[1] &&
+           wy < viewport_[1] + viewport_[3];
   }
 
   // Distance in front of the eye of what the depth buffer holds as d (0..1).
@@ -70,12 +85,35 @@ class Projector {
   }
 
  private:
-  static void Multiply(const double* m, const double* v, double* out) {
-    for (int r = 0; r < 4; ++r)
-      out[r] = m[r] * v[0] + m[4 + r] * v[1] + m[8 + r] * v[2] + m[12 + r] * v[3];
-  }
   GLdouble modelview_[16], projection_[16];
+  double clip_[16];  // projection x modelview
   GLint viewport_[4];
+};
+
+// Where each vertex lands in the window, for leaving out faces that cannot reach a candidate's
+// pixels: those turned away from the eye while back faces are culled, and those lying wholly
+// beside the rectangle the candidates' blocks span. A face with a corner that did not project
+// is always drawn and left to the library.
+struct FaceFilter {
+  std::vector<float> X, Y;  // per vertex, 0-based
+  std::vector<uint8_t> Ok;  // the vertex projected
+  bool CullBack = false;
+  double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;  // the pixels to reach, one pixel wider each way
+
+  bool Keep(const Face& face) const {
+    const int32_t a = face.VertexIndex[0] - 1, b = face.VertexIndex[1] - 1,
+                  c = face.VertexIndex[2] - 1;
+    if (!Ok[a] || !Ok[b] || !Ok[c]) return true;
+    if (X[a] < X1 && X[b] < X1 && X[c] < X1) return false;
+    if (X[a] > X2 && X[b] > X2 && X[c] > X2) return false;
+    if (Y[a] < Y1 && Y[b] < Y1 && Y[c] < Y1) return false;
+    if (Y[a] > Y2 && Y[b] > Y2 && Y[c] > Y2) return false;
+    if (!CullBack) return true;
+    // Counter-clockwise in the window faces the eye; only a clearly clockwise face is left out.
+    const double area = (double(X[b]) - X[a]) * (double(Y[c]) - Y[a]) -
+                        (double(X[c]) - X[a]) * (double(Y[b]) - Y[a]);
+    return area > -1e-3;
+  }
 };
 
 // The depth image around the candidates: one read of the rectangle that holds all their 2 x 2
@@ -92,7 +130,7 @@ class DepthImage {
       y2_ = std::max(y2_, std::min(c.By + 1, viewH - 1));
     }
     if (reads_ != DepthReads::OneRectangle || candidates.empty()) return;
-    Read(x1_, y1_, x2_ - x1_ + 1, y2_ - y1_ + 1, depths_);
+    Read(x1_, y1_, x2_ - x1_ + 1, y2_ - y1_ + 1, Rectangle());
   }
 
   // The nearest depth (0..1) drawn at the pixels of the vertex's block.
@@ -101,14 +139,16 @@ class DepthImage {
     const int32_t x2 = std::min(c.Bx + 1, viewW_ - 1), y2 = std::min(c.By + 1, viewH_ - 1);
     float nearest = 1.0f;
     if (reads_ == DepthReads::OneRectangle) {
+      const std::vector<float>& depths = Rectangle();
       for (int32_t py = y1; py <= y2; ++py)
         for (int32_t px = x1; px <= x2; ++px)
-          nearest = std::min(nearest, depths_[static_cast<size_t>(py - y1_) * (x2_ - x1_ + 1) +
-                                              static_cast<size_t>(px - x1_)]);
+          nearest = std::min(nearest, depths[static_cast<size_t>(py - y1_) * (x2_ - x1_ + 1) +
+                                             static_cast<size_t>(px - x1_)]);
       return nearest;
     }
-    std::vector<float> block;
-    Read(x1, y1, x2 - x1 + 1, y2 - y1 + 1, block);
+    float block[4] = {1, 1, 1, 1};
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(x1, y1, x2 - x1 + 1, y2 - y1 + 1, GL_DEPTH_COMPONENT, GL_FLOAT, block);
     for (float d : block) nearest = std::min(nearest, d);
     return nearest;
   }
@@ -119,20 +159,27 @@ class DepthImage {
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(x, y, w, h, GL_DEPTH_COMPONENT, GL_FLOAT, out.data());
   }
+  // The one rectangle read, kept from pick to pick for the same reason as the candidates.
+  static std::vector<float>& Rectangle() {
+    static thread_local std::vector<float> depths;
+    return depths;
+  }
   DepthReads reads_;
   int32_t viewW_, viewH_;
   int32_t x1_ = std::numeric_limits<int32_t>::max(), y1_ = std::numeric_limits<int32_t>::max();
   int32_t x2_ = std::numeric_limits<int32_t>::min(), y2_ = std::numeric_limits<int32_t>::min();
-  std::vector<float> depths_;
 };
 
-// The mesh's surface as the view draws it under the vertex points: the same faces, face culling
-// and opacity cut-outs; colour writes stay off. A vertex is compared with the pixels up to one
-// pixel away from it in each direction, where its own faces' depth differs from its own by up to
-// twice their steepest slope per pixel; an offset of twice that slope puts them behind it there.
-void DrawSurfaceDepth(const DrawScene& scene, int32_t mesh) {
+// The mesh's surface into the depth buffer as the view draws it under the vertex points: the
+// same faces, face culling and opacity cut-outs; colour writes stay off. Only a texture with an
+// opacity map changes depths, so every other face goes into one indexed draw of bare positions.
+// A vertex is compared with the pixels up to one pixel away from it in each direction, where its
+// own faces' depth differs from its own by up to twice their steepest slope per pixel; an offset
+// of twice that slope puts them behind it there.
+void DrawSurfaceDepth(const DrawScene& scene, const Mesh& mesh, const FaceFilter& filter) {
   const ViewState& v = scene.View;
-  glClear(GL_DEPTH_BUFFER_BIT);
+  // Stencil is not used; clearing it along lets the library clear whole tiles at once.
+  glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glDepthMask(GL_TRUE);
@@ -144,7 +191,61 @@ void DrawSurfaceDepth(const DrawScene& scene, int32_t mesh) {
   else
     glEnable(GL_CULL_FACE);
   SetMaterial(scene.TheModel, v, scene.Textures, 0);
-  DrawDepthOnly(scene, mesh);
+  glDisable(GL_LIGHTING);
+
+  // "Shaded" draws no materials, and with textures off no material cuts holes.
+  constexpr int16_t ShadeShaded = 1;
+  const bool holes = scene.Edit.ShadeMode != ShadeShaded && v.ViewTextures && scene.Textures;
+  auto cuts = [&](const Face& face) {
+    if (!holes) return false;
+    const Material* m = scene.TheModel.Materials.At(FaceMaterial(mesh, face));
+    const Texture* t = m ? scene.Textures->Textures.At(m->TextureId) : nullptr;
+    return t && t->HasOpacity;
+  };
+  // Vertex indices fit 16 bits (at most 32767 vertices).
+  static thread_local std::vector<uint16_t> plain;
+  plain.clear();
+  plain.reserve(static_cast<size_t>(mesh.FaceCount()) * 3);
+  bool anyCut = false;
+  for (const Face& face : mesh.Faces) {
+    if (!FaceDrawable(mesh, face) || !filter.Keep(face)) continue;
+    if (cuts(face)) {
+      anyCut = true;
+      continue;
+    }
+    for (int k = 0; k < 3; ++k) plain.push_back(static_cast<uint16_t>(face.VertexIndex[k] - 1));
+  }
+  if (!plain.empty()) {
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, sizeof(Vec3), &mesh.Vertices.Raw().front().x);
+    glDrawRangeElements(GL_TRIANGLES, 0, static_cast<GLuint>(mesh.VertexCount() - 1),
+                        static_cast<GLsizei>(plain.size()), GL_UNSIGNED_SHORT, plain.data());
+    glDisableClientState(GL_VERTEX_ARRAY);
+  }
+  if (anyCut) {
+    // The faces with holes, each run of one material with its texture and the alpha test.
+    int32_t current = 0;
+    bool open = false;
+    for (const Face& face : mesh.Faces) {
+      if (!FaceDrawable(mesh, face) || !filter.Keep(face) || !cuts(face)) continue;
+      const int32_t material = FaceMaterial(mesh, face);
+      if (!open || material != current) {
+        if (open) glEnd();
+        SetMaterial(scene.TheModel, v, scene.Textures, material);
+        glDisable(GL_LIGHTING);
+        current = material;
+        glBegin(GL_TRIANGLES);
+        open = true;
+      }
+      for (int k = 0; k < 3; ++k) {
+        const TexCoord t = CornerTexCoord(mesh, face, k);
+        glTexCoord2f(t.u, t.v);
+        const Vec3& p = CornerVertex(mesh, face, k);
+        glVertex3f(p.x, p.y, p.z);
+      }
+    }
+    if (open) glEnd();
+  }
   glPolygonOffset(1.0f, 1.0f);
   SetMaterial(scene.TheModel, v, scene.Textures, 0);
   glDisable(GL_LIGHTING);
@@ -181,11 +282,33 @@ std::vector<int32_t> PickVertices(const DrawScene& scene, const GLViewport& gl, 
   glViewport(0, 0, gl.ViewportWidth, gl.ViewportHeight);
   SetupView(v, gl.AspectRatio);
   const Projector projector;
-  std::vector<Projected> candidates;
+  static thread_local FaceFilter filter;
+  const size_t n = static_cast<size_t>(m->VertexCount());
+  filter.X.assign(n, 0);
+  filter.Y.assign(n, 0);
+  filter.Ok.assign(n, 0);
+  // Kept from pick to pick: a drag over the whole view fills megabytes that the next pick needs
+  // again, and fresh memory costs more than the projection.
+  static thread_local std::vector<Projected> candidates;
+  candidates.clear();
+  candidates.reserve(n);
   for (int32_t i = 1; i <= m->VertexCount(); ++i) {
+    const Vec3& p = m->Vertices[i];
+    double wx, wy, cw;
+    bool inside;
+    if (!projector.Window(p, wx, wy, cw, inside)) continue;
+    const size_t k = static_cast<size_t>(i - 1);
+    filter.X[k] = static_cast<float>(wx);
+    filter.Y[k] = static_cast<float>(wy);
+    filter.Ok[k] = 1;
+    if (!inside || !projector.InView(wx, wy)) continue;
+    // Both inside the view, so the conversions are defined.
+    const int32_t px = static_cast<int32_t>(std::floor(wx)),
+                  py = static_cast<int32_t>(std::floor(wy));
+    if (!PointInRect(px, py, r.X1, r.Y1, r.X2, r.Y2)) continue;
     Projected c{i, 0, 0, 0, 0, 0, 0};
-    if (projector.Project(m->Vertices[i], c) && PointInRect(c.Px, c.Py, r.X1, r.Y1, r.X2, r.Y2))
-      candidates.push_back(c);
+    projector.Complete(p, wx, wy, cw, c);
+    candidates.push_back(c);
   }
 
   std::vector<int32_t> found;
@@ -195,8 +318,17 @@ std::vector<int32_t> PickVertices(const DrawScene& scene, const GLViewport& gl, 
     return found;
   }
   if (candidates.empty()) return found;
+  filter.CullBack = !v.ViewBackfaces;
+  filter.X1 = filter.Y1 = std::numeric_limits<double>::max();
+  filter.X2 = filter.Y2 = std::numeric_limits<double>::lowest();
+  for (const Projected& c : candidates) {
+    filter.X1 = std::min(filter.X1, c.Bx - 1.0);
+    filter.Y1 = std::min(filter.Y1, c.By - 1.0);
+    filter.X2 = std::max(filter.X2, c.Bx + 3.0);
+    filter.Y2 = std::max(filter.Y2, c.By + 3.0);
+  }
   glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-  DrawSurfaceDepth(scene, mesh);
+  DrawSurfaceDepth(scene, *m, filter);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   // The surface hides a vertex where it lies in front of it at any pixel of its block: a surface
   // whose edge runs through the vertex covers the pixels on its own side only.

@@ -2,60 +2,20 @@
 
 #include <GL/gl.h>
 #include <GL/glu.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <new>
 
 namespace kav {
-namespace {
-
-// Reads no further than a bitmap within the pixel budget can reach, so a huge file named as a
-// map costs no more memory than the largest texture.
-std::string ReadBitmap(const std::string& path) {
-  auto fail = [&path](const char* what) {
-    return BitmapError(std::string(what) + " file \"" + path + "\": " + std::strerror(errno));
-  };
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw fail("Cannot open");
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    throw BitmapError("Cannot read file \"" + path + "\": not an ordinary file");
-  }
-  std::string bytes(std::min(static_cast<size_t>(st.st_size), MaxBitmapFileBytes), '\0');
-  size_t got = 0;
-  while (got < bytes.size()) {
-    const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const BitmapError error = fail("Cannot read");
-      ::close(fd);
-      throw error;
-    }
-    if (n == 0) break;  // the file shrank meanwhile
-    got += static_cast<size_t>(n);
-  }
-  ::close(fd);
-  bytes.resize(got);
-  return bytes;
-}
-
-}  // namespace
 
 int16_t LoadTexture(TextureTable& table, const std::string& colorPath,
                     const std::string& opacityPath, Reporter& report, Ui& ui) {
   try {
-    const std::string colorBytes = ReadBitmap(colorPath);
+    const std::string colorBytes = ReadBitmapFile(colorPath);
     // The opacity map is read only once the colour map passed, as its checks need the sides.
     std::optional<Texels> texels = DecodeColorMap(colorBytes, colorPath, report);
     if (!texels) return 0;
     if (!opacityPath.empty() &&
-        !ApplyOpacityMap(*texels, ReadBitmap(opacityPath), opacityPath, colorPath, report))
+        !ApplyOpacityMap(*texels, ReadBitmapFile(opacityPath), opacityPath, colorPath, report))
       return 0;
     if (table.TextureCount() >= MaxListEntries) throw BitmapError("The texture table is full");
     return AddTexture(table, *texels, !opacityPath.empty());

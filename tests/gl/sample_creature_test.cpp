@@ -46,9 +46,7 @@ struct Creature {
     InitGL(viewport);
     ResizeViewport(viewport, kW, kH);
     view.Cameras = DefaultCameras();
-    view.CurrentCamera = CameraPerspective;
-    view.Cameras[CameraPerspective].Distance = -4;  // the whole creature in sight
-    view.Cameras[CameraPerspective].PanY = -0.5f;
+    view.CurrentCamera = CameraPerspective;  // the start camera has the whole creature in sight
     TableLoader loader(textures, report, ui);
     MeshSelection selection(model, edit, ui);
     return LoadVHM(model, std::string(KAV_SAMPLES) + "/raptor.vhm",

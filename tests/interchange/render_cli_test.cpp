@@ -73,7 +73,12 @@ TEST_F(RenderCli, DrawsTheStartViewWithoutADisplay) {
   EXPECT_EQ(wire.Width, 320);
   EXPECT_EQ(wire.Height, 200);
   const Picture wireFull = Render("wire_full.png", {"--wireframe"});
-  EXPECT_LT(wireFull.Coloured(), solid.Coloured() / 2);
+  // Between the lines of the wire the background shows where the solid creature covers it.
+  int through = 0;
+  for (size_t i = 0; i < solid.Rgb.size(); i += 3)
+    through += (solid.Rgb[i] != solid.Rgb[i + 1] || solid.Rgb[i + 1] != solid.Rgb[i + 2]) &&
+               wireFull.Rgb[i] == 128 && wireFull.Rgb[i + 1] == 128 && wireFull.Rgb[i + 2] == 128;
+  EXPECT_GT(through, solid.Coloured() / 10);
 
   // The Editing tab from the front, with the points coloured by the active bone.
   const Picture edit =

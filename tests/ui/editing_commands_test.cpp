@@ -1,7 +1,9 @@
 // Mirroring, the Tools commands on the model and the mirroring thresholds, on the real window.
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <filesystem>
 
 #include "tests/ui/window_fixture.h"
@@ -156,6 +158,45 @@ TEST_F(EditingCommands, RegenerateNormalsGivesEveryVertexItsNormal) {
   EXPECT_EQ(body.Faces[2].NormalIndex[0], body.Faces[2].VertexIndex[0]);
   EXPECT_EQ(body.Faces[2].NormalIndex[2], body.Faces[2].VertexIndex[2]);
   EXPECT_EQ(window->EditNames(), (std::vector<std::string>{"Re-generate Normals"}));
+}
+
+// The status count is the true count of the active bone after every change of the model: a
+// mirror, an undo, a redo, an unassign, and a click on the line already selected. Mirroring
+// says what it did in the Info Log and on the status bar.
+TEST_F(EditingCommands, TheCountAndTheMirrorReportFollowEveryChange) {
+  auto* list = window->findChild<QListWidget*>("lstSkinBones");
+  auto text = [this](const char* label) {
+    return window->findChild<QLabel*>(label)->text().toStdString();
+  };
+  list->setCurrentRow(2);  // "Right02"
+  Settle();
+  ASSERT_EQ(text("progress"), "0 verts assigned to bone 2");
+
+  mirrorAnswer = MirrorOptions{MirrorDirection::LeftToRight, false, false};
+  Click("cmdMirror");
+  ASSERT_EQ(Bones(1), (std::vector<int16_t>{1, 2, 1, 2}));
+  EXPECT_EQ(text("progress"), "2 verts assigned to bone 2");
+  const std::string report =
+      "Mirrored 2 vertices; 0 destination vertices have no mirror vertex; 0 have a mirror "
+      "vertex whose bone has no partner.";
+  EXPECT_EQ(text("toolhelp"), report);
+  EXPECT_NE(window->Log().Text().find(report + "\r\n"), std::string::npos);
+
+  Trigger("mnuEditUndo");
+  EXPECT_EQ(text("progress"), "0 verts assigned to bone 2");
+  EXPECT_EQ(text("toolhelp"), "Undone: Mirror Weights");
+  Trigger("mnuEditRedo");
+  EXPECT_EQ(text("progress"), "2 verts assigned to bone 2");
+  EXPECT_EQ(text("toolhelp"), "Redone: Mirror Weights");
+  Click("cmdUnAssign");
+  EXPECT_EQ(text("progress"), "0 verts assigned to bone 2");
+
+  // Clicking the line that is already selected shows the count anew.
+  window->findChild<QLabel*>("progress")->setText("stale");
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                    list->visualItemRect(list->item(2)).center());
+  Settle();
+  EXPECT_EQ(text("progress"), "0 verts assigned to bone 2");
 }
 
 TEST(EditingCommandsReload, ReloadTexturesLooksForTheBitmapsAgainAndShowsTheLog) {

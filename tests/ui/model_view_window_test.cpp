@@ -9,11 +9,14 @@ namespace {
 
 using ModelViewWindow = WindowTest;
 
-// Pixels of the view that are neither the grey background nor the grey grid.
-int Coloured(const QImage& frame) {
+// Pixels of the view that are neither the grey background nor the grey grid; with edgesOnly,
+// those of the outermost rows and columns.
+int Coloured(const QImage& frame, bool edgesOnly = false) {
   int n = 0;
-  for (int y = 30; y < frame.height(); ++y)
-    for (int x = 0; x < frame.width(); ++x) {
+  const int w = frame.width(), h = frame.height();
+  for (int y = 30; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      if (edgesOnly && x != 0 && x != w - 1 && y != 30 && y != h - 1) continue;
       QColor c = frame.pixelColor(x, y);
       n += !(c.red() == c.green() && c.green() == c.blue());
     }
@@ -36,6 +39,8 @@ TEST_F(ModelViewWindow, TheSampleCreatureShowsTexturedInTheView) {
   QImage frame = view->grabFramebuffer();
   if (const char* shot = std::getenv("KAV_SHOT")) frame.save(QString(shot) + "_window.png");
   EXPECT_GT(Coloured(frame), frame.width() * frame.height() / 50);
+  // The whole creature is in the view the window opens with: no part of it reaches an edge.
+  EXPECT_EQ(Coloured(frame, true), 0);
 
   ui.Answers.push_back(MsgAnswer::Yes);  // "Any changes to open files will be lost."
   ASSERT_TRUE(window->Doc().CloseFile());

@@ -385,5 +385,25 @@ TEST(BitmapDecode, AnEmptyOpacityPathMeansOpaque) {
   for (int i = 0; i < 4; ++i) EXPECT_EQ(t->Rgba[4 * i + 3], 255);
 }
 
+TEST(BitmapDecode, ReadingAFileGivesItsBytesOrTheSystemsReason) {
+  const std::string fixture = KAV_FIXTURES "/bitmaps/picture8_v5.bmp";
+  EXPECT_EQ(ReadBitmapFile(fixture), test::ScratchFolder::Read(fixture));
+  test::ScratchFolder folder;
+  struct Case {
+    std::string path, message;
+  };
+  for (const Case& c :
+       {Case{folder.File("gone.bmp"),
+             "Cannot open file \"" + folder.File("gone.bmp") + "\": No such file or directory"},
+        Case{folder.Path(), "Cannot read file \"" + folder.Path() + "\": not an ordinary file"}}) {
+    try {
+      ReadBitmapFile(c.path);
+      ADD_FAILURE() << c.path << " was read";
+    } catch (const BitmapError& e) {
+      EXPECT_EQ(e.what(), c.message);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kav

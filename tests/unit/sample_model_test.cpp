@@ -16,6 +16,8 @@
 #include "samples/raptor.h"
 #include "tests/support/fakes.h"
 #include "tests/support/load_session.h"
+#include "weights/alias.h"
+#include "weights/mirror.h"
 #include "weights/skin_select.h"
 
 namespace kav {
@@ -152,6 +154,37 @@ TEST_F(SampleModel, MirroringByBonePositionPairsEachBoneWithItsNamesake) {
     }
     EXPECT_EQ(found, PartnerByName(M(), b)) << M().Bones[b].Name;
   }
+}
+
+// Mirroring the symmetric creature onto itself, either way, replacing or keeping, by the alias
+// file's partners (un-assigning where none is found) or by bone positions, changes no vertex
+// of the skin or the shadow skin. By position the centre bones have no partner, so there
+// un-assigning would clear the centre line; that is what the option is for.
+TEST_F(SampleModel, MirroringOntoItselfChangesNothing) {
+  test::ScriptedUi ui;
+  test::RecordingReporter report;
+  AliasTable aliases;
+  LoadAlias(aliases, AliasFolderIn(KAV_SAMPLES "/../resources"), ui, report);
+  Model model = M();
+  ApplyAliases(model, aliases);
+  ASSERT_TRUE(HasAliasFileFor(aliases, model.Meshes[model.SkinMesh].Name));
+  for (int16_t mesh : {model.SkinMesh, model.ShadowMesh})
+    for (MirrorDirection direction : {MirrorDirection::LeftToRight, MirrorDirection::RightToLeft})
+      for (bool keep : {true, false})
+        for (bool byAlias : {true, false}) {
+          MirrorRequest request;
+          request.Mesh = mesh;
+          request.Options = {direction, keep, !keep && byAlias};
+          request.BoneAliasNames = byAlias;
+          request.Aliases = &aliases;
+          ModelEdit edit(model, "Mirror Weights");
+          MirrorCounts counts;
+          ASSERT_TRUE(MirrorWeights(edit, request, report, ui, &counts));
+          EXPECT_EQ(counts.Mirrored, 0)
+              << mesh << " " << static_cast<int>(direction) << keep << byAlias;
+          EXPECT_EQ(counts.NoMirrorVertex, 0);
+          EXPECT_FALSE(edit.Changed());
+        }
 }
 
 TEST_F(SampleModel, EverySkinAndShadowVertexHasABoneOfItsOwnSkeleton) {
