@@ -26,6 +26,7 @@
 #include "platform/data_folder.h"
 #include "platform/version.h"
 #include "viewport/cameras.h"
+#include "viewport/view_input.h"
 
 namespace kav {
 namespace {
@@ -200,7 +201,7 @@ void frmMain::ViewWheel(QWheelEvent* event) {
 }
 
 void frmMain::MouseWheel(int32_t, int32_t notches, int32_t, int32_t) {
-  Zoom(state_.View, static_cast<float>(-notches) * 0.1f);
+  ViewWheelZoom(state_.View, notches);
   RenderFrame();
 }
 
