@@ -35,7 +35,8 @@ class QStatusBar;
 
 namespace kav {
 struct ViewKeyAction;
-}
+struct ViewMouseAction;
+}  // namespace kav
 
 namespace kav {
 
@@ -163,6 +164,7 @@ class frmMain : public QMainWindow,
   bool UseAliases() const { return state_.Options.Aliases.BoneAliasNames; }
 
   void RunViewKey(const ViewKeyAction& action);
+  void RunViewMouse(const ViewMouseAction& action, float x, float y, const QPoint& globalPos);
   void ConsoleCommand();
   void ViewWireframeCommand(bool wireframe);
   void ToggleFlag(QAction* entry, bool& flag);
