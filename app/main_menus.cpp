@@ -3,6 +3,7 @@
 
 #include "app/main_window.h"
 #include "editor/commands.h"
+#include "interchange/gltf_steps.h"
 
 namespace kav {
 namespace {
@@ -60,6 +61,14 @@ void frmMain::BuildFileMenu() {
           [this] { doc_.CommandSave(); });
   connect(Entry(m, "mnuFileSaveAs", "Save &As...", nullptr, Disabled), &QAction::triggered, this,
           [this] { doc_.CommandSaveAs(); });
+  connect(Entry(m, "mnuFileExportGltf", "Export glTF...", nullptr, Disabled), &QAction::triggered,
+          this, [this] {
+            ExportGltfAsking(state_.TheModel, state_.Edit, state_.Doc.FileName,
+                             state_.Doc.DialogPath, *ui_, *report_);
+          });
+  connect(Entry(m, "mnuFileImportGltfWeights", "Import Weights from glTF...", nullptr, Disabled),
+          &QAction::triggered, this,
+          [this] { ImportGltfWeightsAsking(editor_, state_.Doc.DialogPath); });
   Line(m, "mnuFileLine3");
   connect(Entry(m, "mnuFileRevert", "Revert", "Ctrl+R", Disabled), &QAction::triggered, this,
           [this] { doc_.CommandRevert(); });

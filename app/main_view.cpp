@@ -114,7 +114,8 @@ void frmMain::PickAt(float x, float y) {
 }
 
 void frmMain::EnableFileEntries(bool saveSaveAsClose, bool revert) {
-  for (const char* name : {"mnuFileSave", "mnuFileSaveAs", "mnuFileClose"})
+  for (const char* name : {"mnuFileSave", "mnuFileSaveAs", "mnuFileExportGltf",
+                           "mnuFileImportGltfWeights", "mnuFileClose"})
     Action(name)->setEnabled(saveSaveAsClose);
   Action("mnuFileRevert")->setEnabled(revert);
 }
