@@ -22,7 +22,8 @@ struct AppState {
   AliasTable Aliases;  // every alias file of the program's folder, read once at start
   GLViewport GL;
   std::string LastCommand;    // the console's last non-empty answer, its next default
-  std::string ProgramFolder;  // the program's folder, without a trailing separator
+  std::string ProgramFolder;  // where presets/, alias/ and readme.html are: beside the program,
+                              // else ../share/kavernis; without a trailing separator
   bool AppExiting = false;
   bool GLReady = false;
 };

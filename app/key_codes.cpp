@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "viewport/view_keys.h"
+#include "viewport/view_input.h"
 
 namespace kav {
 

@@ -3,7 +3,7 @@
 #include "app/main_window.h"
 #include "app/text.h"
 #include "console/console.h"
-#include "viewport/view_keys.h"
+#include "viewport/view_input.h"
 
 namespace kav {
 

@@ -9,6 +9,7 @@
 #include "model/strings.h"
 #include "viewport/cameras.h"
 #include "viewport/picking.h"
+#include "viewport/view_input.h"
 
 namespace kav {
 
@@ -57,51 +58,44 @@ void frmMain::PointSizeCommand() {
   RenderFrame();
 }
 
+namespace {
+
+ViewMouseButton ButtonOf(Qt::MouseButton button) {
+  switch (button) {
+    case Qt::LeftButton:
+      return ViewMouseButton::Left;
+    case Qt::MiddleButton:
+      return ViewMouseButton::Middle;
+    case Qt::RightButton:
+      return ViewMouseButton::Right;
+    default:
+      return ViewMouseButton::Other;
+  }
+}
+
+}  // namespace
+
+// The mouse in the view: what it does is decided with the keys in viewport/view_input; here
+// only what it asks of the window happens.
+void frmMain::RunViewMouse(const ViewMouseAction& a, float x, float y, const QPoint& globalPos) {
+  if (a.ShowCameraMenu) mnuViewCamera_->popup(globalPos);
+  if (a.GrabCursor) picMain_->setCursor(ToolCursor(ToolPicture::PanGrab));
+  if (a.PanCursor) picMain_->setCursor(ToolCursor(ToolPicture::Pan));
+  if (a.Pick) PickAt(x, y);
+  if (a.TakeTool >= 0) SetToolMode(a.TakeTool);
+  if (a.Redraw) RenderFrame();
+}
+
 void frmMain::ViewMouseDown(Qt::MouseButton button, float x, float y, const QPoint& globalPos) {
-  ViewState& v = state_.View;
-  if (button == Qt::RightButton) {
-    if (v.ToolMode != ToolSelect)
-      SetToolMode(ToolSelect);
-    else
-      mnuViewCamera_->popup(globalPos);
-    return;
-  }
-  if (button == Qt::LeftButton) {
-    if (v.ToolMode == ToolPan) picMain_->setCursor(ToolCursor(ToolPicture::PanGrab));
-    v.HeldButton = 1;
-  } else if (button == Qt::MiddleButton) {
-    picMain_->setCursor(ToolCursor(ToolPicture::PanGrab));
-    v.HeldButton = 4;
-  } else {
-    return;
-  }
-  v.PressX = v.MouseX = x;
-  v.PressY = v.MouseY = y;
-  RenderFrame();
+  RunViewMouse(kav::ViewMouseDown(state_.View, ButtonOf(button), x, y), x, y, globalPos);
 }
 
 void frmMain::ViewMouseMove(float x, float y) {
-  ViewState& v = state_.View;
-  if (v.HeldButton == 1) {
-    if (v.ToolMode == ToolArcrot) Rotate(v, y - v.MouseY, x - v.MouseX);
-    if (v.ToolMode == ToolPan) Pan(v, x - v.MouseX, y - v.MouseY);
-    if (v.ToolMode == ToolZoom) Zoom(v, (y - v.MouseY) / 100);
-  }
-  if (v.HeldButton == 4) Pan(v, x - v.MouseX, y - v.MouseY);
-  if (v.HeldButton > 0) RenderFrame();
-  v.MouseX = x;
-  v.MouseY = y;
+  RunViewMouse(kav::ViewMouseMove(state_.View, x, y), x, y, {});
 }
 
 void frmMain::ViewMouseUp(float x, float y) {
-  ViewState& v = state_.View;
-  if (v.ToolMode == ToolPan) picMain_->setCursor(ToolCursor(ToolPicture::Pan));
-  if (v.HeldButton == 1 && v.ActiveTab == 1 && v.ToolMode == ToolSelect) PickAt(x, y);
-  if (v.HeldButton == 4) SetToolMode(v.ToolMode);
-  v.HeldButton = 0;
-  v.MouseX = x;
-  v.MouseY = y;
-  RenderFrame();
+  RunViewMouse(kav::ViewMouseUp(state_.View, x, y), x, y, {});
 }
 
 void frmMain::PickAt(float x, float y) {
@@ -117,12 +111,6 @@ void frmMain::PickAt(float x, float y) {
   picMain_->doneCurrent();
   // One pick is one edit; the panel updates the status count.
   panel_.AssignPicked(found);
-}
-
-void frmMain::EnableFileEntries(bool saveSaveAsClose, bool revert) {
-  for (const char* name : {"mnuFileSave", "mnuFileSaveAs", "mnuFileClose"})
-    Action(name)->setEnabled(saveSaveAsClose);
-  Action("mnuFileRevert")->setEnabled(revert);
 }
 
 }  // namespace kav

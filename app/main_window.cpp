@@ -23,8 +23,10 @@
 #include "app/raw_paths.h"
 #include "app/text.h"
 #include "model/vhm_reader.h"
+#include "platform/data_folder.h"
 #include "platform/version.h"
 #include "viewport/cameras.h"
+#include "viewport/view_input.h"
 
 namespace kav {
 namespace {
@@ -64,7 +66,7 @@ frmMain::frmMain(MainWindowOptions options)
       panel_(editor_, *this) {
   setObjectName("frmMain");
   state_.ProgramFolder =
-      options.ProgramFolder.empty() ? RunningProgramFolder() : options.ProgramFolder;
+      options.ProgramFolder.empty() ? DataFolderFor(RunningProgramFolder()) : options.ProgramFolder;
   setWindowIcon(ProgramIcon());
   BuildControls();
   BuildMenus();
@@ -199,7 +201,7 @@ void frmMain::ViewWheel(QWheelEvent* event) {
 }
 
 void frmMain::MouseWheel(int32_t, int32_t notches, int32_t, int32_t) {
-  Zoom(state_.View, static_cast<float>(-notches) * 0.1f);
+  ViewWheelZoom(state_.View, notches);
   RenderFrame();
 }
 

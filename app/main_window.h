@@ -35,7 +35,8 @@ class QStatusBar;
 
 namespace kav {
 struct ViewKeyAction;
-}
+struct ViewMouseAction;
+}  // namespace kav
 
 namespace kav {
 
@@ -156,13 +157,12 @@ class frmMain : public QMainWindow,
   void BoneListMouse(QListWidget* list, QEvent* event);
   void BoneListRowChanged(QListWidget* list);
   void ConnectEditingButtons();
-  void AutoAssignCommand();
-  void RegenerateNormalsCommand();
   void ReloadTexturesCommand();
   void BoneAliasNamesCommand(QAction* entry);
   bool UseAliases() const { return state_.Options.Aliases.BoneAliasNames; }
 
   void RunViewKey(const ViewKeyAction& action);
+  void RunViewMouse(const ViewMouseAction& action, float x, float y, const QPoint& globalPos);
   void ConsoleCommand();
   void ViewWireframeCommand(bool wireframe);
   void ToggleFlag(QAction* entry, bool& flag);

@@ -1,5 +1,6 @@
 #include "cli/cli_options.h"
 
+#include "platform/data_folder.h"
 #include "platform/program_folder.h"
 
 namespace kav {
@@ -10,7 +11,7 @@ CliOption AliasDirOption() {
 
 CliOption ShadowOption(const std::string& help) { return {"--shadow", "", help}; }
 
-std::string DefaultAliasFolder() { return AliasFolderIn(ProgramFolder()); }
+std::string DefaultAliasFolder() { return AliasFolderIn(DataFolderFor(ProgramFolder())); }
 
 void LoadAndApplyAliases(CliSession& session, const CliArgs& args) {
   LoadAlias(session.Aliases, args.Value("--alias-dir").value_or(DefaultAliasFolder()),

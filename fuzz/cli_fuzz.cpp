@@ -1,6 +1,7 @@
 // libFuzzer target: a model file with a bitmap next to it (the input is the model's text, then
-// a NUL byte and the bitmap's bytes, saved as "fuzz.bmp"), loaded as the window loads it with
-// its textures, then every kavernis-cli operation on it, and the files they wrote read again.
+// a NUL byte and the bitmap's bytes, saved as "fuzz.bmp"), through every kavernis-cli command:
+// render loads it with its textures as the window does, the others without, and the files they
+// wrote are read again.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -10,7 +11,7 @@
 
 #include "cli/cli.h"
 #include "fuzz/fuzz_support.h"
-#include "fuzz/gl_support.h"
+#include "model/textures.h"
 #include "model/vhm_reader.h"
 #include "weights/skin_select.h"
 
@@ -28,7 +29,6 @@ void RunCliQuietly(std::vector<std::string> args) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace kav;
-  if (!fuzz::MakeGLContext()) fuzz::NoGLContext();
   static const std::string folder = [] {
     std::filesystem::create_directories(fuzz::ScratchFolder() + "/cli");
     return fuzz::ScratchFolder() + "/cli/";
@@ -40,13 +40,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::WriteScratchFile("cli/fuzz.bmp", *parts.Bitmap);
   else
     std::filesystem::remove(folder + "fuzz.bmp");
-  const std::string out = folder + "out.vhm", wif = folder + "out.wif";
+  const std::string out = folder + "out.vhm", wif = folder + "out.wif", png = folder + "out.png",
+                    glb = folder + "out.glb", gltf = folder + "out.gltf";
 
+  // The model's first mesh, for the commands that name one.
   std::string firstMesh = "Raptor";
   {
     fuzz::YesUi ui;
     fuzz::QuietReporter report;
-    fuzz::GLTextures textures(report, ui);
+    NoTextures textures;
     Model model;
     EditState edit;
     MeshSelection selection(model, edit, ui);
@@ -54,6 +56,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       firstMesh = model.Meshes[1].Name;
   }
 
+  // render loads the model with its bitmaps into a window-less context, as the window does.
+  RunCliQuietly({"render", in, png, "--size", "32x24"});
+  RunCliQuietly({"render", in, png, "--size", "24x32", "--edit", "--shadow", "--mode", "shaded",
+                 "--active-bone", "1", "--wireframe", "--camera", "2"});
   RunCliQuietly({"stats", in});
   RunCliQuietly({"check", in, "--alias-dir", aliases});
   RunCliQuietly({"convert", in, out});
@@ -69,6 +75,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   RunCliQuietly({"weights-load", in, wif, out, "--by", "index", "--yes"});
   RunCliQuietly({"weights-save", in, wif, "--shadow"});
   RunCliQuietly({"weights-load", in, wif, out, "--by", "position", "--shadow", "--yes"});
+  RunCliQuietly({"export-gltf", in, glb});
+  RunCliQuietly({"import-weights", in, glb, out});
+  RunCliQuietly({"import-weights", in, glb, out, "--by", "position", "--mesh", firstMesh});
+  RunCliQuietly({"export-gltf", in, gltf, "--no-shadow"});
   RunCliQuietly({"check", out, "--alias-dir", aliases});
   return 0;
 }

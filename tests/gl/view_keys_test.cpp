@@ -1,4 +1,4 @@
-#include "viewport/view_keys.h"
+#include "viewport/view_input.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 // Every caption, label and button text of the windows shows whole, measured with the fonts this
-// system really draws with (the requested ones may be absent and another family stand in).
+// system really draws with (the requested ones may be absent and another family stand in;
+// scripts/setup installs DejaVu Sans, which stands in on a plain Debian system).
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QLabel>

@@ -3,6 +3,7 @@
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolBar>
 #include <QWheelEvent>
 
@@ -97,6 +98,44 @@ TEST_F(ViewWindow, TheWheelZoomsByWholeNotches) {
                   Qt::NoModifier, Qt::NoScrollPhase, false);
   QApplication::sendEvent(window.get(), &out);
   EXPECT_NEAR(window->State().View.Cameras[7].Distance, 1.1f, 1e-5);
+}
+
+// Dragging in the view: the left button works the tool (orbit, pan, zoom), the middle button
+// pans with any tool, the right button leaves a tool for select.
+TEST_F(ViewWindow, TheMouseOrbitsPansAndZoomsByTheTool) {
+  Start();
+  auto* view = window->findChild<QWidget*>("picMain");
+  const Camera start = window->State().View.Cameras[1];
+  auto drag = [&](Qt::MouseButton button) {
+    QTest::mousePress(view, button, {}, QPoint(100, 100));
+    QTest::mouseMove(view, QPoint(150, 120));
+    QTest::mouseRelease(view, button, {}, QPoint(150, 120));
+    Settle();
+    return window->State().View.Cameras[1];
+  };
+  struct Case {
+    int16_t Tool;
+    Qt::MouseButton Button;
+    bool Angles, Pans, Zooms;
+  } cases[] = {{ToolArcrot, Qt::LeftButton, true, false, false},
+               {ToolPan, Qt::LeftButton, false, true, false},
+               {ToolZoom, Qt::LeftButton, false, false, true},
+               {ToolSelect, Qt::LeftButton, false, false, false},
+               {ToolZoom, Qt::MiddleButton, false, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Tool * 10 + (c.Button == Qt::MiddleButton));
+    window->State().View.Cameras[1] = start;
+    window->SetToolMode(c.Tool);
+    const Camera after = drag(c.Button);
+    EXPECT_EQ(after.AngleX != start.AngleX || after.AngleY != start.AngleY, c.Angles);
+    EXPECT_EQ(after.PanX != start.PanX || after.PanY != start.PanY, c.Pans);
+    EXPECT_EQ(after.Distance != start.Distance, c.Zooms);
+    EXPECT_EQ(window->State().View.ToolMode, c.Tool);
+    EXPECT_EQ(window->State().View.HeldButton, 0);
+  }
+  window->SetToolMode(ToolPan);
+  QTest::mouseClick(view, Qt::RightButton, {}, QPoint(100, 100));
+  EXPECT_EQ(window->State().View.ToolMode, ToolSelect);
 }
 
 TEST_F(ViewWindow, TabsSwitchThePanels) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <stdexcept>
 
 #include "tests/support/fakes.h"
@@ -71,19 +72,43 @@ TEST_P(MirrorCases, GiveEachDestinationVertexThePartnerOfItsMirrorVertexBone) {
   request.Matcher = matcher;
   test::ScriptedUi ui;
   test::RecordingReporter report;
+  const std::vector<int16_t> before = BonesOf(model, 1);
   ModelEdit edit(model, "Mirror");
-  ASSERT_TRUE(MirrorWeights(edit, request, report, ui));
+  MirrorCounts counts;
+  ASSERT_TRUE(MirrorWeights(edit, request, report, ui, &counts));
   EXPECT_EQ(BonesOf(model, 1), c.Expected) << c.Name;
+  int32_t changed = 0;
+  for (size_t v = 0; v < before.size(); ++v) changed += before[v] != c.Expected[v];
+  EXPECT_EQ(counts.Mirrored, changed);
+  EXPECT_EQ(counts.NoMirrorVertex, 1);  // vertex 5
   EXPECT_EQ(report.Lines, std::vector<std::string>{"2 : 1"});
   EXPECT_EQ(report.ShowCount, 0);  // the lines wait for the user to open the log
   EXPECT_TRUE(ui.Messages.empty());
+}
+
+// "ReplaceAndUnassign_Literal_RightToLeft": the case's words, the matcher, the direction.
+std::string CaseName(const ::testing::TestParamInfo<MirrorCases::ParamType>& info) {
+  const auto& [c, matcher, reflected] = info.param;
+  std::string name;
+  bool upper = true;
+  for (const char* p = c.Name; *p; ++p) {
+    if (!std::isalnum(static_cast<unsigned char>(*p))) {
+      upper = true;
+      continue;
+    }
+    name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(*p))) : *p;
+    upper = false;
+  }
+  return name + (matcher == MirrorMatcher::Grid ? "_Grid" : "_Literal") +
+         (reflected ? "_RightToLeft" : "_LeftToRight");
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDirectionsBothMatchers, MirrorCases,
                          ::testing::Combine(::testing::ValuesIn(Cases),
                                             ::testing::Values(MirrorMatcher::Grid,
                                                               MirrorMatcher::Literal),
-                                            ::testing::Bool()));
+                                            ::testing::Bool()),
+                         CaseName);
 
 TEST(MirrorWeights, GoesThroughTheEditSoItCanBeUndone) {
   Model model = Creature();

@@ -1,4 +1,6 @@
-#include "viewport/view_keys.h"
+#include "viewport/view_input.h"
+
+#include "viewport/cameras.h"
 
 namespace kav {
 namespace {
@@ -52,6 +54,61 @@ ViewKeyAction ViewKeyFor(int32_t keyCode, const ViewState& view) {
     default:
       return {};
   }
+}
+
+ViewMouseAction ViewMouseDown(ViewState& v, ViewMouseButton button, float x, float y) {
+  ViewMouseAction a;
+  if (button == ViewMouseButton::Right) {
+    if (v.ToolMode != ToolSelect)
+      a.TakeTool = ToolSelect;
+    else
+      a.ShowCameraMenu = true;
+    return a;
+  }
+  if (button == ViewMouseButton::Left) {
+    a.GrabCursor = v.ToolMode == ToolPan;
+    v.HeldButton = 1;
+  } else if (button == ViewMouseButton::Middle) {
+    a.GrabCursor = true;
+    v.HeldButton = 4;
+  } else {
+    return a;
+  }
+  v.PressX = v.MouseX = x;
+  v.PressY = v.MouseY = y;
+  a.Redraw = true;
+  return a;
+}
+
+ViewMouseAction ViewMouseMove(ViewState& v, float x, float y) {
+  if (v.HeldButton == 1) {
+    if (v.ToolMode == ToolArcrot) Rotate(v, y - v.MouseY, x - v.MouseX);
+    if (v.ToolMode == ToolPan) Pan(v, x - v.MouseX, y - v.MouseY);
+    if (v.ToolMode == ToolZoom) Zoom(v, (y - v.MouseY) / 100);
+  }
+  if (v.HeldButton == 4) Pan(v, x - v.MouseX, y - v.MouseY);
+  ViewMouseAction a;
+  a.Redraw = v.HeldButton > 0;
+  v.MouseX = x;
+  v.MouseY = y;
+  return a;
+}
+
+ViewMouseAction ViewMouseUp(ViewState& v, float x, float y) {
+  ViewMouseAction a;
+  a.PanCursor = v.ToolMode == ToolPan;
+  a.Pick = v.HeldButton == 1 && v.ActiveTab == 1 && v.ToolMode == ToolSelect;
+  // After panning with the middle button the tool's own cursor comes back.
+  if (v.HeldButton == 4) a.TakeTool = v.ToolMode;
+  v.HeldButton = 0;
+  v.MouseX = x;
+  v.MouseY = y;
+  a.Redraw = true;
+  return a;
+}
+
+void ViewWheelZoom(ViewState& view, int32_t notches) {
+  Zoom(view, static_cast<float>(-notches) * 0.1f);
 }
 
 }  // namespace kav
