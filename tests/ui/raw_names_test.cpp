@@ -105,7 +105,7 @@ TEST_F(RawNames, SaveAsWithTheShownNameWritesTheSameFile) {
   EXPECT_EQ(dir.Files(), std::vector<std::string>{kLatin1Name});
 }
 
-TEST_F(RawNames, OpenFindsTheFileTheDialogShowsWithAReplacementCharacter) {
+TEST_F(RawNames, OpenFindsTheFileQtNamesWithAReplacementCharacter) {
   ScriptedUi unused;
   MainWindowOptions options = PlainWindowOptions(unused, programFolder);
   options.Dialogs = nullptr;
@@ -120,7 +120,8 @@ TEST_F(RawNames, OpenFindsTheFileTheDialogShowsWithAReplacementCharacter) {
     QWidget* modal = QApplication::activeModalWidget();
     if (auto* files = qobject_cast<QFileDialog*>(modal)) {
       if (shown++ > 0) return files->reject();  // asked again: give up
-      // The name as the dialog lists it: Qt reads the Latin-1 byte as U+FFFD.
+      // The name as Qt reads it, with U+FFFD for the Latin-1 byte (typed or pasted: Qt's list
+      // leaves such a file out).
       files->selectFile(QString::fromUtf8("caf\uFFFD raptor.vhm"));
       static_cast<QDialog*>(files)->accept();
     } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
