@@ -1,4 +1,4 @@
-// frmMain: statistics, the readme, the About box and the OpenGL information dialog.
+// frmMain: the readme, the About box and the OpenGL information dialog.
 #include <QDesktopServices>
 
 #include "app/about_box.h"
@@ -10,12 +10,6 @@
 #include "viewport/gl_info.h"
 
 namespace kav {
-void frmMain::StatsCommand(StatsListing listing) {
-  for (const std::string& line : StatsLines(state_.TheModel, listing, LocaleDecimalSeparator()))
-    report_->LogLine(line);
-  report_->ShowLog();
-  report_->SetLogPending(false);
-}
 
 void frmMain::ReadmeCommand() {
   std::string path = state_.ProgramFolder + "/readme.html";

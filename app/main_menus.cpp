@@ -3,6 +3,7 @@
 
 #include "app/main_window.h"
 #include "editor/commands.h"
+#include "interchange/gltf_steps.h"
 
 namespace kav {
 namespace {
@@ -60,6 +61,14 @@ void frmMain::BuildFileMenu() {
           [this] { doc_.CommandSave(); });
   connect(Entry(m, "mnuFileSaveAs", "Save &As...", nullptr, Disabled), &QAction::triggered, this,
           [this] { doc_.CommandSaveAs(); });
+  connect(Entry(m, "mnuFileExportGltf", "Export glTF...", nullptr, Disabled), &QAction::triggered,
+          this, [this] {
+            ExportGltfAsking(state_.TheModel, state_.Edit, state_.Doc.FileName,
+                             state_.Doc.DialogPath, *ui_, *report_);
+          });
+  connect(Entry(m, "mnuFileImportGltfWeights", "Import Weights from glTF...", nullptr, Disabled),
+          &QAction::triggered, this,
+          [this] { ImportGltfWeightsAsking(editor_, state_.Doc.DialogPath); });
   Line(m, "mnuFileLine3");
   connect(Entry(m, "mnuFileRevert", "Revert", "Ctrl+R", Disabled), &QAction::triggered, this,
           [this] { doc_.CommandRevert(); });
@@ -135,9 +144,9 @@ void frmMain::BuildToolsMenu() {
   connect(Entry(m, "mnuToolsRenameMesh", "Rename Mesh..."), &QAction::triggered, this,
           [this] { RenameMeshAsking(editor_); });
   connect(Entry(m, "mnuViewToolsRegenNormals", "Re-generate Normals..."), &QAction::triggered, this,
-          [this] { RegenerateNormalsCommand(); });
+          [this] { RegenerateMeshNormals(editor_, ChooseMesh(*choosers_, state_.TheModel, 0)); });
   connect(Entry(m, "mnuViewToolsAutoAssign", "Auto-Assign Weights..."), &QAction::triggered, this,
-          [this] { AutoAssignCommand(); });
+          [this] { AutoAssignMesh(editor_, ChooseMesh(*choosers_, state_.TheModel, 0)); });
   Line(m, "mnuToolsLine2");
   connect(Entry(m, "mnuToolsReloadTextures", "Reload Textures"), &QAction::triggered, this,
           [this] { ReloadTexturesCommand(); });
@@ -186,6 +195,13 @@ void frmMain::BuildWindowAndHelpMenus() {
   Line(h, "mnuHelpLine1");
   connect(Entry(h, "mnuHelpAbout", "About..."), &QAction::triggered, this,
           [this] { AboutCommand(); });
+}
+
+void frmMain::EnableFileEntries(bool saveSaveAsClose, bool revert) {
+  for (const char* name : {"mnuFileSave", "mnuFileSaveAs", "mnuFileExportGltf",
+                           "mnuFileImportGltfWeights", "mnuFileClose"})
+    Action(name)->setEnabled(saveSaveAsClose);
+  Action("mnuFileRevert")->setEnabled(revert);
 }
 
 // The flags start from the check marks the menu was built with.

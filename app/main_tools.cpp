@@ -1,16 +1,16 @@
-// frmMain: the Tools menu's commands on the model and the editing options of the Options menu.
+// frmMain: the Tools menu entries that are not commands of the editor (they change no model
+// or are no step), and the alias option of the Options menu.
 #include "app/main_window.h"
-#include "editor/commands.h"
+#include "app/text.h"
 #include "tools/model_tools.h"
 
 namespace kav {
 
-void frmMain::AutoAssignCommand() {
-  AutoAssignMesh(editor_, ChooseMesh(*choosers_, state_.TheModel, 0));
-}
-
-void frmMain::RegenerateNormalsCommand() {
-  RegenerateMeshNormals(editor_, ChooseMesh(*choosers_, state_.TheModel, 0));
+void frmMain::StatsCommand(StatsListing listing) {
+  for (const std::string& line : StatsLines(state_.TheModel, listing, LocaleDecimalSeparator()))
+    report_->LogLine(line);
+  report_->ShowLog();
+  report_->SetLogPending(false);
 }
 
 void frmMain::ReloadTexturesCommand() {

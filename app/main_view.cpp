@@ -113,10 +113,4 @@ void frmMain::PickAt(float x, float y) {
   panel_.AssignPicked(found);
 }
 
-void frmMain::EnableFileEntries(bool saveSaveAsClose, bool revert) {
-  for (const char* name : {"mnuFileSave", "mnuFileSaveAs", "mnuFileClose"})
-    Action(name)->setEnabled(saveSaveAsClose);
-  Action("mnuFileRevert")->setEnabled(revert);
-}
-
 }  // namespace kav

@@ -157,8 +157,6 @@ class frmMain : public QMainWindow,
   void BoneListMouse(QListWidget* list, QEvent* event);
   void BoneListRowChanged(QListWidget* list);
   void ConnectEditingButtons();
-  void AutoAssignCommand();
-  void RegenerateNormalsCommand();
   void ReloadTexturesCommand();
   void BoneAliasNamesCommand(QAction* entry);
   bool UseAliases() const { return state_.Options.Aliases.BoneAliasNames; }

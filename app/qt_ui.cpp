@@ -62,8 +62,10 @@ std::optional<std::string> RunFileDialog(QWidget* parent, QFileDialog::AcceptMod
     QFileDialog dialog(parent, Latin1(title));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(mode);
-    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
-                                                       : QFileDialog::AnyFile);
+    // Any name is accepted, also when opening: the dialog cannot see a file whose name is not
+    // UTF-8, and the commands answer a name that does not exist themselves ("File does not
+    // exist." and the dialog again).
+    dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(Latin1(QtFilterText(filter)));
     QString shown = PathText(start);
     QFileInfo info(shown);

@@ -94,9 +94,17 @@ struct LineScan {
     const bool negative = Eat('-');
     uint64_t mantissa = 0;
     int scale = 0;
-    int digits = Digits(mantissa, 19);
-    bool exact = !(p < end && IsDigitChar(*p));  // more than 19 digits are not held
-    while (p < end && IsDigitChar(*p)) ++p;
+    int digits;
+    bool exact = true;
+    if (end - p >= 2 && IsDigitChar(p[0]) && p[1] == '.') {
+      // One digit before the period, as in most numbers the writer writes.
+      mantissa = static_cast<uint64_t>(*p++ - '0');
+      digits = 1;
+    } else {
+      digits = Digits(mantissa, 19);
+      exact = !(p < end && IsDigitChar(*p));  // more than 19 digits are not held
+      while (p < end && IsDigitChar(*p)) ++p;
+    }
     if (p < end && *p == '.') {
       ++p;
       const char* fraction = p;
@@ -156,8 +164,25 @@ struct LineScan {
   bool Index(int16_t& out) {
     const bool negative = Eat('-');
     uint64_t value = 0;
-    const int count = Digits(value, 6);
-    if (count == 0 || count > 5) return false;
+    int count;
+    if (std::endian::native == std::endian::little && end - p >= 8) {
+      // The one run of at most five digits an index has, from one eight-byte read.
+      uint64_t word;
+      std::memcpy(&word, p, 8);
+      const uint64_t x = word - 0x3030303030303030u;
+      const uint64_t other = (x | (x + 0x7676767676767676u)) & 0x8080808080808080u;
+      count = other ? std::countr_zero(other) / 8 : 8;
+      if (count == 0 || count > 5) return false;
+      uint64_t d = x << (8 * (8 - count));
+      d = d * 10 + (d >> 8);
+      value = ((d & 0x000000FF000000FFu) * 0x000F424000000064u +
+               ((d >> 16) & 0x000000FF000000FFu) * 0x0000271000000001u) >>
+              32;
+      p += count;
+    } else {
+      count = Digits(value, 6);
+      if (count == 0 || count > 5) return false;
+    }
     const int64_t signedValue =
         negative ? -static_cast<int64_t>(value) : static_cast<int64_t>(value);
     if (signedValue < -32768 || signedValue > 32767) return false;

@@ -3,6 +3,7 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GL/gl.h>
+#include <GL/glext.h>
 
 #include <cstdio>
 
@@ -65,12 +66,6 @@ std::unique_ptr<OffscreenContext> OffscreenContext::Create(int32_t width, int32_
         found < 1 ? "No EGL configuration with RGBA 8 and depth 24" : EglFailure("eglChooseConfig");
     return nullptr;
   }
-  const EGLint surfaceAttributes[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};
-  c->surface_ = eglCreatePbufferSurface(display, config, surfaceAttributes);
-  if (c->surface_ == EGL_NO_SURFACE) {
-    error = EglFailure("eglCreatePbufferSurface");
-    return nullptr;
-  }
   const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION,
                                       2,
                                       EGL_CONTEXT_MINOR_VERSION,
@@ -83,18 +78,61 @@ std::unique_ptr<OffscreenContext> OffscreenContext::Create(int32_t width, int32_
     error = EglFailure("eglCreateContext");
     return nullptr;
   }
-  if (!eglMakeCurrent(display, c->surface_, c->surface_, c->context_)) {
+  if (!eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, c->context_)) {
     error = EglFailure("eglMakeCurrent");
     return nullptr;
   }
+  if (!c->MakeFramebuffer(error)) return nullptr;
   return c;
+}
+
+// The picture goes into a framebuffer object, as the window's view draws into one: the
+// rasteriser breaks ties at pixel edges one way for framebuffer objects and the other way for
+// window-system surfaces, so only an object gives the window's very pixels.
+bool OffscreenContext::MakeFramebuffer(std::string& error) {
+  auto genFramebuffers =
+      reinterpret_cast<PFNGLGENFRAMEBUFFERSPROC>(eglGetProcAddress("glGenFramebuffers"));
+  auto bindFramebuffer =
+      reinterpret_cast<PFNGLBINDFRAMEBUFFERPROC>(eglGetProcAddress("glBindFramebuffer"));
+  auto genRenderbuffers =
+      reinterpret_cast<PFNGLGENRENDERBUFFERSPROC>(eglGetProcAddress("glGenRenderbuffers"));
+  auto bindRenderbuffer =
+      reinterpret_cast<PFNGLBINDRENDERBUFFERPROC>(eglGetProcAddress("glBindRenderbuffer"));
+  auto renderbufferStorage =
+      reinterpret_cast<PFNGLRENDERBUFFERSTORAGEPROC>(eglGetProcAddress("glRenderbufferStorage"));
+  auto framebufferRenderbuffer = reinterpret_cast<PFNGLFRAMEBUFFERRENDERBUFFERPROC>(
+      eglGetProcAddress("glFramebufferRenderbuffer"));
+  auto checkFramebufferStatus = reinterpret_cast<PFNGLCHECKFRAMEBUFFERSTATUSPROC>(
+      eglGetProcAddress("glCheckFramebufferStatus"));
+  if (!genFramebuffers || !bindFramebuffer || !genRenderbuffers || !bindRenderbuffer ||
+      !renderbufferStorage || !framebufferRenderbuffer || !checkFramebufferStatus) {
+    error = "The GL context offers no framebuffer objects";
+    return false;
+  }
+  GLuint framebuffer = 0, renderbuffers[2] = {0, 0};
+  genFramebuffers(1, &framebuffer);
+  bindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  genRenderbuffers(2, renderbuffers);
+  bindRenderbuffer(GL_RENDERBUFFER, renderbuffers[0]);
+  renderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
+  framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffers[0]);
+  bindRenderbuffer(GL_RENDERBUFFER, renderbuffers[1]);
+  renderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width_, height_);
+  framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                          renderbuffers[1]);
+  if (checkFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    error = "The framebuffer object of " + std::to_string(width_) + " x " +
+            std::to_string(height_) + " pixels is not complete";
+    return false;
+  }
+  return true;
 }
 
 OffscreenContext::~OffscreenContext() {
   if (!display_) return;
+  // The framebuffer object and its storage go with the context.
   eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
   if (context_) eglDestroyContext(display_, context_);
-  if (surface_) eglDestroySurface(display_, surface_);
   eglTerminate(display_);
 }
 
@@ -102,7 +140,7 @@ std::vector<uint8_t> OffscreenContext::ReadPixels() const {
   std::vector<uint8_t> rgba(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
   glFinish();
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadBuffer(GL_BACK);
+  glReadBuffer(GL_COLOR_ATTACHMENT0);
   glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
   // The frame's alpha is whatever blending left (the clear colour has none); the window shows
   // the picture opaque, and so does the file.

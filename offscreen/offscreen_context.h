@@ -1,7 +1,7 @@
 #pragma once
-// A GL context of the kind the view asks for (2.1 compatibility profile, RGBA 8 bits, depth 24)
-// over an off-screen surface of a fixed size, on Mesa's surfaceless EGL platform: no window and
-// no display server. Made current on creation.
+// A GL context of the kind the view asks for (2.1 compatibility profile) drawing into a
+// framebuffer object of a fixed size (RGBA 8 bits, depth 24), on Mesa's surfaceless EGL
+// platform: no window and no display server. Made current on creation.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -18,13 +18,13 @@ class OffscreenContext {
 
   int32_t Width() const { return width_; }
   int32_t Height() const { return height_; }
-  // The surface's pixels as opaque RGBA, bottom row first, after the drawing has finished.
+  // The picture as opaque RGBA, bottom row first, after the drawing has finished.
   std::vector<uint8_t> ReadPixels() const;
 
  private:
   OffscreenContext() = default;
+  bool MakeFramebuffer(std::string& error);
   void* display_ = nullptr;
-  void* surface_ = nullptr;
   void* context_ = nullptr;
   int32_t width_ = 0, height_ = 0;
 };

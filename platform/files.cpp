@@ -198,11 +198,16 @@ bool ReadFileInPieces(std::string_view path, const std::function<void(size_t)>& 
     // byte (that one may be followed by its LF).
     size_t cut = filled;
     while (cut > 0 && buffer[cut - 1] != '\n' && (buffer[cut - 1] != '\r' || cut == filled)) --cut;
-    if (cut == 0) {  // one line fills the buffer: make room for more of it
-      std::unique_ptr<char[]> larger(new char[2 * capacity]);
-      std::memcpy(larger.get(), buffer.get(), filled);
-      buffer = std::move(larger);
-      capacity *= 2;
+    if (cut == 0) {
+      // One line fills the buffer: make room for more of it, but not for more than the rest of
+      // the file (and one byte to see its end).
+      size_t larger = 2 * capacity;
+      const size_t rest = file.Size > offset ? file.Size - offset + 1 : 0;
+      if (rest > filled && rest < larger) larger = rest;
+      std::unique_ptr<char[]> grown(new char[larger]);
+      std::memcpy(grown.get(), buffer.get(), filled);
+      buffer = std::move(grown);
+      capacity = larger;
       held = filled;
       continue;
     }

@@ -53,8 +53,9 @@ class Projector {
     const double cx = m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12];
     const double cy = m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13];
     const double cz = m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14];
-    wx = viewport_[0] + viewport_[2] * (cx / w + 1) / 2;
-    wy = viewport_[1] + viewport_[3] * (cy / w + 1) / 2;
+    const double half = 0.5 / w;
+    wx = viewport_[0] + viewport_[2] * (cx * half + 0.5);
+    wy = viewport_[1] + viewport_[3] * (cy * half + 0.5);
     if (!std::isfinite(wx) || !std::isfinite(wy)) return false;
     inside = cz >= -w && cz <= w;
     return true;

@@ -44,22 +44,4 @@ void UnassignBone(ModelEdit& edit, const EditState& state, Ui& ui) {
   if (answer == MsgAnswer::Yes) UnassignAll(edit, mesh);
 }
 
-int16_t ReassignBone(ModelEdit& edit, const EditState& state, Choosers& choosers, bool useAliases) {
-  const Model& model = edit.Target();
-  int32_t b = ChooseBone(choosers, model, useAliases, state.ActiveBone);
-  if (!model.IsValidBone(b)) return 0;
-  ReassignVertices(edit, state.EditedMesh(model), state.ActiveBone, static_cast<int16_t>(b));
-  return static_cast<int16_t>(b);
-}
-
-int16_t SwapBones(ModelEdit& edit, const EditState& state, Choosers& choosers, bool useAliases) {
-  const Model& model = edit.Target();
-  const int16_t a = state.ActiveBone;
-  if (!model.IsValidBone(a)) return 0;
-  int32_t b = ChooseBone(choosers, model, useAliases, a);
-  if (!model.IsValidBone(b)) return 0;
-  SwapVertices(edit, state.EditedMesh(model), a, static_cast<int16_t>(b));
-  return static_cast<int16_t>(b);
-}
-
 }  // namespace kav

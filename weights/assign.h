@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "platform/ui.h"
-#include "weights/choosers.h"
 #include "weights/edit_state.h"
 #include "weights/model_edit.h"
 
@@ -23,10 +22,5 @@ void UnassignAll(ModelEdit& edit, int32_t mesh);
 // The "Unassign" button: the active bone's vertices of the edited mesh lose their bone; with
 // "NONE" active, every vertex does after the user says Yes.
 void UnassignBone(ModelEdit& edit, const EditState& state, Ui& ui);
-
-// The "Re-assign..." and "Swap..." buttons up to the choice: they return the bone that becomes
-// active, or 0 when they stopped (cancel, "NONE", or for swap no active bone).
-int16_t ReassignBone(ModelEdit& edit, const EditState& state, Choosers& choosers, bool useAliases);
-int16_t SwapBones(ModelEdit& edit, const EditState& state, Choosers& choosers, bool useAliases);
 
 }  // namespace kav

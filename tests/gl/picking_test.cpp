@@ -1,7 +1,10 @@
 #include "viewport/picking.h"
 
+#include <GL/glu.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "samples/raptor.h"
@@ -346,6 +349,138 @@ TEST(Picking, OneRectangleReadFindsWhatOneReadPerVertexFinds) {
     }
   }
   EXPECT_GT(nonEmpty, 8) << "the comparison saw found vertices";
+}
+
+}  // namespace
+}  // namespace kav
+
+namespace kav {
+namespace {
+
+// On the sample creature, from every kind of camera, a drag over the whole view with culling
+// finds every vertex that no surface covers and none that the surface clearly hides, judged by
+// projecting the faces here. Hidden: the vertex and 16 points around it up to 2.5 pixels away
+// are all covered by faces turned towards the eye that lie 0.02 units or more in front of it
+// there. Seen: neither the vertex nor 8 points 1.25 pixels around it are covered by a face
+// (other than its own) 0.004 units or more in front (a pixel is 0.005 units). Vertices between
+// the two are not judged.
+TEST(Picking, OnTheSampleCreatureAWholeViewDragFindsWhatNoSurfaceHides) {
+  Scene s;
+  ASSERT_TRUE(s.gl.Valid());
+  s.model = sample::BuildRaptor();
+  s.model.SkinMesh = 1;
+  s.view.ActiveTab = 1;
+  s.view.ViewTextures = false;  // no opacity holes: every face is solid
+  // Close enough that a pixel is a small part of a limb's width.
+  s.view.Cameras[CameraPerspective].Distance = -1.2f;
+  s.view.Cameras[CameraPerspective].PanY = -0.6f;
+  for (int16_t camera : {CameraPerspective, CameraLeft, CameraFront, CameraTop}) {
+    SCOPED_TRACE(camera);
+    s.view.CurrentCamera = camera;
+    if (camera != CameraPerspective) {
+      s.view.Cameras[camera].Distance = 0.4f;
+      s.view.Cameras[camera].PanY = camera == CameraTop ? 0 : -0.6f;
+    }
+    s.Render();
+    const Found found = PickVertices(DrawScene{s.model, s.edit, s.view, &s.textures}, s.viewport, 1,
+                                     0, 0, test::kViewW - 1, test::kViewH - 1);
+    std::vector<bool> isFound(s.model.Meshes[1].VertexCount() + 1, false);
+    for (int32_t i : found) isFound[i] = true;
+
+    // The same matrices the frame used, applied here with GLU.
+    SetupView(s.view, s.viewport.AspectRatio);
+    GLdouble mv[16], pr[16], identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    GLint vp[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, mv);
+    glGetDoublev(GL_PROJECTION_MATRIX, pr);
+    glGetIntegerv(GL_VIEWPORT, vp);
+    const Mesh& m = s.model.Meshes[1];
+    struct Win {
+      double x, y, z;
+      double nearer, closer;  // window depths of the points 0.02 and 0.004 units nearer the eye
+      bool ok;
+    };
+    std::vector<Win> win(m.VertexCount() + 1);
+    for (int32_t i = 1; i <= m.VertexCount(); ++i) {
+      const Vec3& p = m.Vertices[i];
+      double e[3];
+      for (int r = 0; r < 3; ++r)
+        e[r] = mv[r] * p.x + mv[4 + r] * p.y + mv[8 + r] * p.z + mv[12 + r];
+      const double len = std::sqrt(e[0] * e[0] + e[1] * e[1] + e[2] * e[2]);
+      // The window depth of the point a units nearer the eye.
+      auto nearer = [&](double a, double& out) {
+        const double k = camera == CameraPerspective ? 1 - a / len : 1;
+        const double shiftZ = camera == CameraPerspective ? 0 : a;
+        double x, y;
+        return gluProject(e[0] * k, e[1] * k, e[2] * k + shiftZ, identity, pr, vp, &x, &y, &out) ==
+               GL_TRUE;
+      };
+      Win& w = win[i];
+      w.ok = gluProject(p.x, p.y, p.z, mv, pr, vp, &w.x, &w.y, &w.z) == GL_TRUE &&
+             nearer(0.02, w.nearer) && nearer(0.004, w.closer) && w.z > 0 && w.z < 1;
+    }
+    // Faces turned towards the eye, binned by the 4 x 4 pixel cells their bounds touch.
+    constexpr int kCell = 4, kCols = test::kViewW / kCell + 1, kRows = test::kViewH / kCell + 1;
+    std::vector<std::vector<int32_t>> cells(kCols * kRows);
+    for (int32_t f = 1; f <= m.FaceCount(); ++f) {
+      const Face& face = m.Faces[f];
+      const Win &a = win[face.VertexIndex[0]], &b = win[face.VertexIndex[1]],
+                &c = win[face.VertexIndex[2]];
+      if (!a.ok || !b.ok || !c.ok) continue;
+      if ((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y) <= 0) continue;  // culled
+      const int x0 = std::max(0, int(std::min({a.x, b.x, c.x})) / kCell);
+      const int x1 = std::min(kCols - 1, int(std::max({a.x, b.x, c.x})) / kCell);
+      const int y0 = std::max(0, int(std::min({a.y, b.y, c.y})) / kCell);
+      const int y1 = std::min(kRows - 1, int(std::max({a.y, b.y, c.y})) / kCell);
+      for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) cells[y * kCols + x].push_back(f);
+    }
+    // Whether some face covers (px, py) nearer than the given window depth; the faces around
+    // the vertex at `own` (and its seam twins) do not count.
+    auto covered = [&](double px, double py, double depth, const Vec3* own) {
+      if (px < 0 || py < 0 || px >= test::kViewW || py >= test::kViewH) return false;
+      for (int32_t f : cells[int(py) / kCell * kCols + int(px) / kCell]) {
+        const Face& face = m.Faces[f];
+        if (own &&
+            (m.Vertices[face.VertexIndex[0]] == *own || m.Vertices[face.VertexIndex[1]] == *own ||
+             m.Vertices[face.VertexIndex[2]] == *own))
+          continue;
+        const Win &a = win[face.VertexIndex[0]], &b = win[face.VertexIndex[1]],
+                  &c = win[face.VertexIndex[2]];
+        const double area = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+        const double la = ((b.x - px) * (c.y - py) - (c.x - px) * (b.y - py)) / area;
+        const double lb = ((c.x - px) * (a.y - py) - (a.x - px) * (c.y - py)) / area;
+        const double lc = 1 - la - lb;
+        if (la < 0 || lb < 0 || lc < 0) continue;
+        if (la * a.z + lb * b.z + lc * c.z < depth) return true;
+      }
+      return false;
+    };
+    int judgedSeen = 0, judgedHidden = 0;
+    for (int32_t i = 1; i <= m.VertexCount(); ++i) {
+      const Win& v = win[i];
+      if (!v.ok || v.x < 3 || v.y < 3 || v.x > test::kViewW - 3 || v.y > test::kViewH - 3) continue;
+      int hits = 0, closeHits = 0, samples = 0;
+      for (double radius : {0.0, 1.25, 2.5}) {
+        for (int k = 0; k < (radius > 0 ? 8 : 1); ++k, ++samples) {
+          const double angle = k * 3.14159265358979 / 4;
+          const double px = v.x + radius * std::cos(angle), py = v.y + radius * std::sin(angle);
+          hits += covered(px, py, v.nearer, nullptr);
+          // The pick looks up to a pixel and a half away; the vertex's own faces never hide it.
+          if (radius < 2) closeHits += covered(px, py, v.closer, &m.Vertices[i]);
+        }
+      }
+      if (hits == samples) {
+        ++judgedHidden;
+        EXPECT_FALSE(isFound[i]) << "hidden vertex " << i << " found";
+      } else if (closeHits == 0) {
+        ++judgedSeen;
+        EXPECT_TRUE(isFound[i]) << "seen vertex " << i << " not found";
+      }
+    }
+    EXPECT_GT(judgedSeen, 100) << "the judgement saw vertices in the open";
+    EXPECT_GT(judgedHidden, 100) << "the judgement saw hidden vertices";
+  }
 }
 
 }  // namespace

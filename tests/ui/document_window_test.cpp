@@ -3,6 +3,7 @@
 #include <QDropEvent>
 #include <QListWidget>
 #include <QMimeData>
+#include <algorithm>
 #include <filesystem>
 
 #include "tests/ui/window_fixture.h"
@@ -223,6 +224,35 @@ TEST_F(DocumentWindow, AFailedLoadLeavesTheStateWithoutAModel) {
   ASSERT_GE(ui.Messages.size(), 2u);
   EXPECT_EQ(ui.Messages[0].Text.rfind("Runtime error in LoadVHM\n", 0), 0u);
   EXPECT_EQ(ui.Messages.back().Icon, MsgIcon::Critical);
+}
+
+TEST_F(DocumentWindow, AFileCutShortOpensWithOneBoxAndOneLogLine) {
+  const std::string whole = Slurp(kExample);
+  const std::string cut = dir / "cut.vhm";
+  Spit(cut, whole.substr(0, whole.find(" scale = 1")));
+  Start(cut);
+  ExpectModelFromFile(cut);
+  const std::string notice =
+      "The file ends inside the block of instance \"Raptor\" that starts on line 30; the rest "
+      "of the model is missing.";
+  ASSERT_FALSE(ui.Messages.empty());
+  EXPECT_EQ(ui.Messages.back().Text, notice);
+  EXPECT_EQ(std::count_if(ui.Messages.begin(), ui.Messages.end(),
+                          [&](const ShownMessage& m) { return m.Text == notice; }),
+            1);
+  EXPECT_NE(window->Log().Text().find(notice), std::string::npos) << window->Log().Text();
+  EXPECT_TRUE(window->Log().isVisible());
+
+  // An empty file opens as an empty model and says so the same way.
+  ui.Answers = {MsgAnswer::Yes};
+  ui.Messages.clear();
+  const std::string empty = dir / "empty.vhm";
+  Spit(empty, "");
+  ui.Files = {empty};
+  Trigger("mnuFileOpen");
+  ASSERT_FALSE(ui.Messages.empty());
+  EXPECT_EQ(ui.Messages.back().Text, "The file holds no model blocks.");
+  EXPECT_NE(window->Log().Text().find("The file holds no model blocks."), std::string::npos);
 }
 
 }  // namespace

@@ -212,6 +212,7 @@ TEST_F(EditingButtons, SavedWeightsLoadBackByIndex) {
   ui.Answers = {MsgAnswer::Yes};
   Click("cmdUnAssign");
   ASSERT_EQ(Bones(1), (std::vector<int16_t>{0, 0, 0}));
+  EXPECT_EQ(CountText(), "3 verts assigned to bone 0");
 
   ui.Files = {wif};
   choosers.WeightsAnswers = {WeightsMode::ByIndex};
@@ -219,6 +220,7 @@ TEST_F(EditingButtons, SavedWeightsLoadBackByIndex) {
   EXPECT_EQ(choosers.WeightsShown, 1);
   EXPECT_EQ(Bones(1), (std::vector<int16_t>{1, 1, 2}));
   EXPECT_EQ(window->EditNames().back(), "Load Weights");
+  EXPECT_EQ(CountText(), "0 verts assigned to bone 0");  // the count follows the loaded file
 }
 
 // The save dialog takes no read-only file: the refusal, then the dialog again, where a name

@@ -24,6 +24,8 @@ const Row kMenuTree[] = {
     {"mnuFileLine2", "-"},
     {"mnuFileSave", "Save", "Ctrl+S", false, false},
     {"mnuFileSaveAs", "Save &As...", "", false, false},
+    {"mnuFileExportGltf", "Export glTF...", "", false, false},
+    {"mnuFileImportGltfWeights", "Import Weights from glTF...", "", false, false},
     {"mnuFileLine3", "-"},
     {"mnuFileRevert", "Revert", "Ctrl+R", false, false},
     {"mnuFileClose", "Close", "", false, false},

@@ -105,5 +105,38 @@ TEST_F(RawNames, SaveAsWithTheShownNameWritesTheSameFile) {
   EXPECT_EQ(dir.Files(), std::vector<std::string>{kLatin1Name});
 }
 
+TEST_F(RawNames, OpenFindsTheFileQtNamesWithAReplacementCharacter) {
+  ScriptedUi unused;
+  MainWindowOptions options = PlainWindowOptions(unused, programFolder);
+  options.Dialogs = nullptr;
+  window = std::make_unique<frmMain>(options);
+  Start();
+  window->State().Doc.DialogPath = dir.Path();
+
+  QTimer answer;
+  int shown = 0;
+  std::vector<std::string> boxes;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+      if (shown++ > 0) return files->reject();  // asked again: give up
+      // The name as Qt reads it, with U+FFFD for the Latin-1 byte (typed or pasted: Qt's list
+      // leaves such a file out).
+      files->selectFile(QString::fromUtf8("caf\uFFFD raptor.vhm"));
+      static_cast<QDialog*>(files)->accept();
+    } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      boxes.push_back(box->text().toStdString());
+      box->accept();
+    }
+  });
+  answer.start(20);
+  Trigger("mnuFileOpen");
+  answer.stop();
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(boxes, std::vector<std::string>{});
+  EXPECT_TRUE(window->State().Doc.FileOpen);
+  EXPECT_EQ(window->State().Doc.FileName, path);
+}
+
 }  // namespace
 }  // namespace kav::test

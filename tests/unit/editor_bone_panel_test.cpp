@@ -253,14 +253,16 @@ TEST_F(PanelFixture, ReassignWithoutAnEditedMeshStillMakesTheBoneActive) {
 
 TEST_F(PanelFixture, AnEditCanBeTakenBackAndRedone) {
   panel.SelectBone(1);
-  ModelEdit edit(model, "Swap");
   choosers.BoneAnswers = {4};
-  SwapBones(edit, state, choosers, true);
+  panel.OnSwap(true);
   EXPECT_EQ(Bones(model, 1), (std::vector<int16_t>{4, 4, 2, 0, 1, 2}));
-  edit.Swap();
+  ASSERT_TRUE(editor.Undo());
   EXPECT_EQ(Bones(model, 1), (std::vector<int16_t>{1, 1, 2, 0, 4, 2}));
-  edit.Swap();
+  EXPECT_EQ(state.ActiveBone, 1);
+  EXPECT_EQ(view.CountText, "2 verts assigned to bone 1");
+  ASSERT_TRUE(editor.Redo());
   EXPECT_EQ(Bones(model, 1), (std::vector<int16_t>{4, 4, 2, 0, 1, 2}));
+  EXPECT_EQ(state.ActiveBone, 4);
 }
 
 TEST_F(PanelFixture, SelectSkinMeshByChooser) {

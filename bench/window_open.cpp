@@ -1,0 +1,142 @@
+// Opening the largest model in the window beside loading it with LoadVHM alone, each in a fresh
+// process: the window's open command (the load with its progress display, the bone lists, the
+// caption) should cost little more than the load. The first paint that follows is shown too.
+//
+//   kav_window_open             (needs a display: xvfb-run -a kav_window_open)
+//
+// Writes the largest model to a temporary folder, then starts, in turns, itself in the role of
+// the window and kav_fresh_load, and prints both times and their ratio beside the target. In
+// the role of the window (kav_window_open --open FILE) it builds the main window, shows it,
+// lets it settle, and prints the seconds from the open command to the window being idle again.
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QSurfaceFormat>
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/main_window.h"
+#include "bench/quiet_services.h"
+#include "model/vhm_writer.h"
+#include "samples/raptor.h"
+
+namespace {
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// Runs the program and reads the numbers it prints first; negative when it failed.
+double RunForSeconds(std::vector<std::string> args, double* second = nullptr) {
+  int out[2];
+  if (::pipe(out) != 0) return -1;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  posix_spawn_file_actions_addclose(&actions, out[1]);
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(out[1]);
+  std::string text;
+  char buffer[256];
+  ssize_t n;
+  while ((n = ::read(out[0], buffer, sizeof buffer)) > 0)
+    text.append(buffer, static_cast<size_t>(n));
+  ::close(out[0]);
+  if (spawned != 0) return -1;
+  int status = 0;
+  if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    return -1;
+  double seconds = -1, other = -1;
+  const int read = std::sscanf(text.c_str(), "%lf %lf", &seconds, &other);
+  if (second) *second = other;
+  return read >= 1 ? seconds : -1;
+}
+
+void Settle() {
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+}
+
+int OpenInWindow(int argc, char** argv, const std::string& path) {
+  QSurfaceFormat format;
+  format.setVersion(2, 1);
+  format.setProfile(QSurfaceFormat::CompatibilityProfile);
+  format.setDepthBufferSize(24);
+  format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
+  QSurfaceFormat::setDefaultFormat(format);
+  QApplication app(argc, argv);
+  kav::bench::QuietUi ui;
+  kav::MainWindowOptions options;
+  options.Dialogs = &ui;
+  kav::frmMain window(options);
+  window.Start("");
+  Settle();
+  QElapsedTimer timer;
+  timer.start();
+  window.OpenFile(path);
+  const double returned = static_cast<double>(timer.nsecsElapsed()) * 1e-9;
+  Settle();
+  const double seconds = static_cast<double>(timer.nsecsElapsed()) * 1e-9;
+  if (!window.State().Doc.FileOpen) return 1;
+  std::printf("%.9f %.9f\n", seconds, returned);
+  window.State().Doc.FileOpen = false;  // close without the discard question
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--open") return OpenInWindow(argc, argv, argv[2]);
+
+  char pattern[] = "/tmp/kav_window_open_XXXXXX";
+  if (!::mkdtemp(pattern)) return 1;
+  const std::filesystem::path folder = pattern;
+  const std::string model = (folder / "max.vhm").string();
+  kav::bench::QuietUi quiet;
+  if (!kav::WriteVHM(kav::sample::BuildMaxModel(), model, quiet)) return 1;
+
+  std::vector<double> window, returned, load, ratio, commandRatio;
+  const std::string self = std::filesystem::canonical("/proc/self/exe").string();
+  for (int i = 0; i < 15; ++i) {
+    double w = 0, l = 0, back = 0;
+    for (int turn = 0; turn < 2; ++turn) {
+      if ((turn == 0) == (i % 2 == 0))
+        w = RunForSeconds({self, "--open", model}, &back);
+      else
+        l = RunForSeconds({KAV_FRESH_LOAD_EXE, "vhm", model});
+    }
+    if (w <= 0 || l <= 0) {
+      std::fprintf(stderr, "kav_window_open: a run failed\n");
+      return 1;
+    }
+    window.push_back(w);
+    returned.push_back(back);
+    load.push_back(l);
+    ratio.push_back(w / l);
+    commandRatio.push_back(back / l);
+  }
+  std::filesystem::remove_all(folder);
+  const double r = Median(ratio), command = Median(commandRatio);
+  std::printf(
+      "  LoadVHM alone, fresh process:                          %7.2f ms (median of %zu)\n"
+      "  window, the open command (load, lists, caption):       %7.2f ms (median)\n"
+      "  window, until the model is painted (llvmpipe here):    %7.2f ms (median)\n"
+      "  ratio  open command / LoadVHM, median of the pairs: %.2f  (<= 1.1: %s)\n"
+      "  ratio  until painted / LoadVHM, median of the pairs: %.2f  (the first frame of the "
+      "software renderer, not loading)\n",
+      Median(load) * 1e3, load.size(), Median(returned) * 1e3, Median(window) * 1e3, command,
+      command <= 1.1 ? "met" : "MISSED", r);
+  return 0;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The window's two glTF entries of the File menu: their file dialogs and questions, then the
+// export, or the import as one undo step of the editor.
+#include <string>
+#include <string_view>
+
+#include "editor/editor.h"
+
+namespace kav {
+
+inline constexpr std::string_view ImportGltfStepName = "Import Weights from glTF";
+
+// File > "Export glTF...": the save dialog (starting at dialogPath, which follows the choice),
+// then the skin and the shadow skin of the open model, with its bitmaps found beside
+// modelPath. A name without .glb or .gltf gets .glb. True when a file was written.
+bool ExportGltfAsking(const Model& model, const EditState& state, const std::string& modelPath,
+                      std::string& dialogPath, Ui& ui, Reporter& report);
+
+// File > "Import Weights from glTF...": the open dialog ("File does not exist." and the dialog
+// again for a missing file), the by-index/by-position question, then the import into the edited
+// mesh as one step. True when assignments were read.
+bool ImportGltfWeightsAsking(Editor& editor, std::string& dialogPath);
+
+inline constexpr const char* GltfExportFilter =
+    "Binary glTF (*.glb)|*.glb|glTF with textures beside it (*.gltf)|*.gltf";
+
+}  // namespace kav
