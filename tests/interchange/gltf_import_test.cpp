@@ -155,6 +155,17 @@ TEST_F(ImportFixture, RefusalsChangeNothing) {
        "The glTF mesh has 1 vertices, fewer than the 5 of the mesh. Nothing was changed."},
       {"joint outside the skin", [&] { return WriteForeign(folder, {"Root01"}, five); },
        GltfMatch::ByPosition, "Runtime error in ImportGltfWeights\na vertex names joint 1"},
+      // An accessor without data stands for zeros: its count alone must not take memory.
+      {"four billion zeros",
+       [&] {
+         return folder.Write(
+             "zeros.gltf",
+             R"({"asset":{"version":"2.0"},"accessors":[{"componentType":5126,)"
+             R"("count":4000000000,"type":"VEC3"}],"meshes":[{"primitives":[{"attributes":)"
+             R"({"POSITION":0}}]}],"nodes":[{"name":"Root01"},{"mesh":0,"skin":0}],)"
+             R"("skins":[{"joints":[0]}]})");
+       },
+       GltfMatch::ByPosition, "Runtime error in ImportGltfWeights\nan accessor is too long"},
       {"not glTF", [&] { return folder.Write("foreign.glb", "solid cube\nendsolid\n"); },
        GltfMatch::ByIndex, "Cannot read the glTF file"},
       {"cut short",
