@@ -21,7 +21,7 @@ void frmMain::ModelChanged(const ModelChange& change) {
       break;
   }
   Editing().ShowModelChange();
-  UpdateEditMenu();
+  menus_->ShowHistory(editor_.History());
 }
 
 }  // namespace kav

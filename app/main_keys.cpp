@@ -34,7 +34,7 @@ void frmMain::RunViewKey(const ViewKeyAction& action) {
       ViewWireframeCommand(action.Act == ViewKeyAct::Wireframe);
       break;
     case ViewKeyAct::CullVertices:
-      ToggleFlag(Action("mnuViewCullVerts"), state_.View.ViewCullVertices);
+      ToggleFlag(menus_->Entry("mnuViewCullVerts"), state_.View.ViewCullVertices);
       break;
     case ViewKeyAct::Console:
       ConsoleCommand();

@@ -68,7 +68,7 @@ frmMain::frmMain(MainWindowOptions options)
       options.ProgramFolder.empty() ? DataFolderFor(RunningProgramFolder()) : options.ProgramFolder;
   setWindowIcon(ProgramIcon());
   BuildControls();
-  BuildMenus();
+  menus_ = std::make_unique<MainMenus>(menuBar(), MenuTable());
   editor_.SetListener(this);
   report_->SetWidgets(status_->Widgets(log_));
 
@@ -279,7 +279,7 @@ bool frmMain::LoadModel(const std::string& path) {
 
 void frmMain::DiscardModel() {
   editor_.ForgetHistory();
-  UpdateEditMenu();
+  menus_->ShowHistory(editor_.History());
   ClearModel(state_.TheModel);
   textures_.ClearTextures();
   state_.TheModel.SkinMesh = 0;

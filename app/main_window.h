@@ -20,6 +20,7 @@
 #include "app/editing_panel.h"
 #include "app/gl_texture_loader.h"
 #include "app/log_window.h"
+#include "app/menu_bar.h"
 #include "app/qt_reporter.h"
 #include "app/status_panels.h"
 #include "editor/bone_panel.h"
@@ -122,7 +123,6 @@ class frmMain : public QMainWindow,
 
   // EditorListener: the one answer to every command, undo and redo.
   void ModelChanged(const ModelChange& change) override;
-  void UpdateEditMenu();
 
   // NewModelHost
   void NewModelOpened() override;
@@ -135,13 +135,7 @@ class frmMain : public QMainWindow,
   void BuildControls();
   void BuildViewingPanel();
   void BuildToolbar();
-  void BuildMenus();
-  void BuildFileMenu();
-  void BuildEditMenu();
-  void BuildViewMenu();
-  void BuildToolsMenu();
-  void BuildOptionsMenu();
-  void BuildWindowAndHelpMenus();
+  std::vector<MenuEntry> MenuTable();
   void ReadMenuFlags();
   void Layout();
   void TabClicked(int index);
@@ -160,8 +154,6 @@ class frmMain : public QMainWindow,
   void ReadmeCommand();
   void AboutCommand();
   void GLInfoCommand();
-
-  QAction* Action(const char* name) const;
 
   AppState state_;
   std::unique_ptr<Ui> ownUi_;
@@ -197,10 +189,7 @@ class frmMain : public QMainWindow,
   QActionGroup* toolButtons_ = nullptr;
   QAction* toolAction_[4] = {};
   std::unique_ptr<StatusPanels> status_;
-  QAction* cameraEntries_[8] = {};
-  QMenu* mnuViewCamera_ = nullptr;
-  QAction* mnuEditUndo_ = nullptr;
-  QAction* mnuEditRedo_ = nullptr;
+  std::unique_ptr<MainMenus> menus_;
 };
 
 }  // namespace kav
