@@ -110,7 +110,7 @@ void frmMain::PickAt(float x, float y) {
                    state_.GL, mesh, area.X, area.Y, area.W, area.H);
   picMain_->doneCurrent();
   // One pick is one edit; the panel updates the status count.
-  panel_.AssignPicked(found);
+  Editing().AssignPicked(found);
 }
 
 }  // namespace kav

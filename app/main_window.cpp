@@ -62,8 +62,7 @@ frmMain::frmMain(MainWindowOptions options)
       selection_(state_.TheModel, state_.Edit, *ui_, [this] { RenderFrame(); }),
       doc_(state_.TheModel, state_.Doc, *ui_, *report_, *this, files_),
       editor_(state_.TheModel, state_.Edit, state_.Options, state_.Aliases,
-              {*ui_, *report_, *choosers_}),
-      panel_(editor_, *this) {
+              {*ui_, *report_, *choosers_}) {
   setObjectName("frmMain");
   state_.ProgramFolder =
       options.ProgramFolder.empty() ? DataFolderFor(RunningProgramFolder()) : options.ProgramFolder;
@@ -71,7 +70,7 @@ frmMain::frmMain(MainWindowOptions options)
   BuildControls();
   BuildMenus();
   editor_.SetListener(this);
-  report_->SetWidgets({log_, pgbProgress_, txtProgress_, panelToolHelp_, panelProgress_});
+  report_->SetWidgets(status_->Widgets(log_));
 
   // The load handler, up to showing the window.
   AppStartup();
@@ -167,13 +166,9 @@ void frmMain::Layout() {
   tlbMain_->setGeometry(A + 6, B + 4, 175, 26);
   fraViewing_->move(A + 12, 27);
   fraEditing_->move(A + 12, 27);
-  pgbProgress_->move(A - 93, B + 34);
-  txtProgress_->move(A + 69, B + 34);
-  stsMain_->setGeometry(0, H - 19, W, 19);
   fraViewing_->raise();
   fraEditing_->raise();
-  pgbProgress_->raise();
-  txtProgress_->raise();
+  status_->Place(W, H, A + 6, B + 4);
 }
 
 void frmMain::changeEvent(QEvent* event) {
@@ -226,11 +221,6 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Resize) Layout();
     return QMainWindow::eventFilter(watched, event);
   }
-  for (QListWidget* list : {lstSkinBones_, lstShadowBones_}) {
-    if (!list || watched != list->viewport()) continue;
-    BoneListMouse(list, event);
-    return QMainWindow::eventFilter(watched, event);
-  }
   // The wheel over the tab headers zooms, as everywhere else in the window, rather than
   // switching tabs.
   if (watched == tabMain_->tabBar() && event->type() == QEvent::Wheel) {
@@ -239,7 +229,7 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
   }
   // The lists keep their keys for their own navigation: a key a list leaves unused ends there
   // instead of reaching the window as a view key (F11 would open the console).
-  if (watched == lstAnimation_ || watched == lstSkinBones_ || watched == lstShadowBones_) {
+  if (qobject_cast<QListWidget*>(watched)) {
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
       return QMainWindow::eventFilter(watched, event);
     watched->event(event);
@@ -299,7 +289,7 @@ void frmMain::DiscardModel() {
 void frmMain::ResetEditing() {
   state_.TheModel.SkinMesh = 0;
   state_.TheModel.ShadowMesh = 0;
-  panel_.ForgetBones();
+  Editing().ForgetBones();
 }
 
 void frmMain::ClearLog() { log_->Clear(); }
