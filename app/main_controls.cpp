@@ -51,16 +51,22 @@ void frmMain::BuildControls() {
   }
 
   // View keys work whichever of these has the focus; the lists keep theirs.
+  input_ = new WindowInput(
+      this, {[this](const std::string& path) { DropFile(path); },
+             [this](QWheelEvent* event) { ViewWheel(event); },
+             [this](int key, Qt::KeyboardModifiers modifiers) { ViewKeyDown(key, modifiers); },
+             [this] { ViewKeyUp(); }});
   for (QObject* w : fraViewing_->children())
-    if (qobject_cast<QPushButton*>(w)) w->installEventFilter(this);
-  for (QObject* w : fraEditing_->findChildren<QWidget*>())
-    if (qobject_cast<QPushButton*>(w) || qobject_cast<QRadioButton*>(w))
-      w->installEventFilter(this);
-  tabMain_->installEventFilter(this);
-  tabMain_->tabBar()->installEventFilter(this);
-  lstAnimation_->installEventFilter(this);
-  for (QListWidget* list : fraEditing_->findChildren<QListWidget*>())
-    list->installEventFilter(this);
+    if (auto* button = qobject_cast<QPushButton*>(w)) input_->ShareKeys(button);
+  for (QWidget* w : fraEditing_->findChildren<QWidget*>())
+    if (qobject_cast<QPushButton*>(w) || qobject_cast<QRadioButton*>(w)) input_->ShareKeys(w);
+  input_->ShareKeys(tabMain_);
+  input_->ShareKeys(tabMain_->tabBar());
+  // The wheel over the tab headers zooms, as everywhere else in the window, rather than
+  // switching tabs.
+  input_->TakeWheel(tabMain_->tabBar());
+  input_->KeepKeys(lstAnimation_);
+  for (QListWidget* list : fraEditing_->findChildren<QListWidget*>()) input_->KeepKeys(list);
 
   SetPanelFonts(fraViewing_);
   for (QWidget* w : std::initializer_list<QWidget*>{tabMain_, tabMain_->tabBar(), tlbMain_})

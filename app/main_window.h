@@ -23,6 +23,7 @@
 #include "app/menu_bar.h"
 #include "app/qt_reporter.h"
 #include "app/status_panels.h"
+#include "app/window_input.h"
 #include "editor/bone_panel.h"
 #include "editor/editor.h"
 #include "model/document.h"
@@ -102,11 +103,6 @@ class frmMain : public QMainWindow,
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
-  void wheelEvent(QWheelEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-  void keyReleaseEvent(QKeyEvent* event) override;
-  void dragEnterEvent(QDragEnterEvent* event) override;
-  void dropEvent(QDropEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -190,6 +186,7 @@ class frmMain : public QMainWindow,
   QAction* toolAction_[4] = {};
   std::unique_ptr<StatusPanels> status_;
   std::unique_ptr<MainMenus> menus_;
+  WindowInput* input_ = nullptr;
 };
 
 }  // namespace kav
