@@ -142,14 +142,9 @@ class frmMain : public QMainWindow,
 
   void RunViewKey(const ViewKeyAction& action);
   void RunViewMouse(const ViewMouseAction& action, float x, float y, const QPoint& globalPos);
-  void ConsoleCommand();
   void ViewWireframeCommand(bool wireframe);
   void ToggleFlag(QAction* entry, bool& flag);
   void PointSizeCommand();
-  void StatsCommand(StatsListing listing);
-  void ReadmeCommand();
-  void AboutCommand();
-  void GLInfoCommand();
 
   AppState state_;
   std::unique_ptr<Ui> ownUi_;
