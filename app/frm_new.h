@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/ui.h"
 #include "new_model/new_model.h"
+#include "platform/ui.h"
 
 class QLineEdit;
 class QListWidget;

@@ -84,7 +84,7 @@ struct World {
     ResizeViewport(gl, kW, kH);
     view.Cameras = DefaultCameras();
     view.CurrentCamera = CameraPerspective;
-    view.Cameras[CameraPerspective].Distance = -4;
+    // The perspective camera as the program starts: the whole creature in sight.
     view.ActiveTab = 1;
     model.SkinMesh = 1;
     edit.ShadeMode = 2;  // "Both"

@@ -57,9 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   // render loads the model with its bitmaps into a window-less context, as the window does.
+  // One frame only: a context costs more than all the other commands together, and the frames
+  // of every view option are the draw_pick target's work.
   RunCliQuietly({"render", in, png, "--size", "32x24"});
-  RunCliQuietly({"render", in, png, "--size", "24x32", "--edit", "--shadow", "--mode", "shaded",
-                 "--active-bone", "1", "--wireframe", "--camera", "2"});
   RunCliQuietly({"stats", in});
   RunCliQuietly({"check", in, "--alias-dir", aliases});
   RunCliQuietly({"convert", in, out});

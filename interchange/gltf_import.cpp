@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
 #include <map>
 #include <stdexcept>
 
@@ -22,6 +21,8 @@ class ImportError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+inline constexpr size_t MaxAccessorElements = 1024 * 1024;
 
 // The importer needs no pixels; pictures are left undecoded.
 bool SkipImage(tinygltf::Image*, const int, std::string*, std::string*, int, int,
@@ -41,10 +42,10 @@ std::vector<double> ReadAccessor(const tinygltf::Model& gltf, int index, int wan
   components = static_cast<size_t>(tinygltf::GetNumComponentsInType(a.type));
   const int size = tinygltf::GetComponentSizeInBytes(a.componentType);
   if (size <= 0) throw ImportError("an accessor has an unknown component type");
-  if (a.count > (std::numeric_limits<uint32_t>::max)())
-    throw ImportError("an accessor is too long");
-  std::vector<double> out(a.count * components, 0.0);
-  if (a.bufferView < 0) return out;
+  // No model mesh has more than 32767 vertices; a few corners each is all a file can mean, and
+  // an accessor without a buffer view must not make a file of a few bytes ask for gigabytes.
+  if (a.count > MaxAccessorElements) throw ImportError("an accessor is too long");
+  if (a.bufferView < 0) return std::vector<double>(a.count * components, 0.0);
   if (a.bufferView >= static_cast<int>(gltf.bufferViews.size()))
     throw ImportError("an accessor names a buffer view the file does not have");
   const tinygltf::BufferView& view = gltf.bufferViews[a.bufferView];
@@ -53,11 +54,15 @@ std::vector<double> ReadAccessor(const tinygltf::Model& gltf, int index, int wan
   const std::vector<unsigned char>& data = gltf.buffers[view.buffer].data;
   const size_t element = components * static_cast<size_t>(size);
   const size_t stride = view.byteStride ? view.byteStride : element;
-  if (a.count > 0) {
-    const size_t last = a.byteOffset + (a.count - 1) * stride + element;
-    if (last > view.byteLength || view.byteOffset + view.byteLength > data.size())
-      throw ImportError("an accessor reaches past the end of its buffer");
-  }
+  // Every offset is checked before anything is taken, so no size written in the file can ask
+  // for more memory than the file holds.
+  if (stride > 252) throw ImportError("a buffer view has a stride above 252 bytes");
+  if (view.byteOffset > data.size() || view.byteLength > data.size() - view.byteOffset)
+    throw ImportError("an accessor reaches past the end of its buffer");
+  if (a.count > 0 && (a.byteOffset > view.byteLength ||
+                      (a.count - 1) * stride + element > view.byteLength - a.byteOffset))
+    throw ImportError("an accessor reaches past the end of its buffer");
+  std::vector<double> out(a.count * components, 0.0);
   const unsigned char* base = data.data() + view.byteOffset + a.byteOffset;
   for (size_t i = 0; i < a.count; ++i)
     for (size_t c = 0; c < components; ++c) {
@@ -135,9 +140,10 @@ GltfVertices ReadVertices(const tinygltf::Model& gltf, const tinygltf::Mesh& mes
         }
     }
     for (size_t v = 0; v < count; ++v) {
-      out.Positions.push_back(Vec3{static_cast<float>(pos[v * 3]),
-                                   static_cast<float>(pos[v * 3 + 1]),
-                                   static_cast<float>(pos[v * 3 + 2])});
+      // Back into the held frame (the half turn undoes itself).
+      out.Positions.push_back(
+          FacingPlusZ(Vec3{static_cast<float>(pos[v * 3]), static_cast<float>(pos[v * 3 + 1]),
+                           static_cast<float>(pos[v * 3 + 2])}));
       out.Joint.push_back(joint[v]);
     }
   }

@@ -33,6 +33,8 @@ inline constexpr auto kPowersOfTen = [] {
 
 inline bool IsDigitChar(char c) { return static_cast<unsigned char>(c - '0') < 10; }
 
+// Number and Index are always inlined into the line readers: they run a few times per line,
+// and the call costs more than a large part of their work.
 struct LineScan {
   const char* p;
   const char* end;
@@ -89,7 +91,7 @@ struct LineScan {
   // most 2^53 and a power of ten of at most 22 each way are exact doubles, so one multiplication
   // or division rounds once, correctly, as std::from_chars does; other numbers are handed to
   // the number reader itself.
-  bool Number(double& out) {
+  [[gnu::always_inline]] bool Number(double& out) {
     const char* start = p;
     const bool negative = Eat('-');
     uint64_t mantissa = 0;
@@ -161,7 +163,7 @@ struct LineScan {
   }
 
   // [-]digits, at most five, within -32768 to 32767: what ReadIndex gives for them.
-  bool Index(int16_t& out) {
+  [[gnu::always_inline]] bool Index(int16_t& out) {
     const bool negative = Eat('-');
     uint64_t value = 0;
     int count;

@@ -93,16 +93,13 @@ class RoundPointSprite {
     glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_ALPHA, GL_PRIMARY_COLOR);
     glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_ALPHA, GL_SRC_ALPHA);
     glTexEnvf(GL_TEXTURE_ENV, GL_ALPHA_SCALE, 2.0f);
-    // Fragments outside the disc leave the picture alone, as smoothing does.
-    glAlphaFunc(GL_GREATER, 0.0f);
-    glEnable(GL_ALPHA_TEST);
+    // Outside the disc the alpha is 0 and blending leaves the picture as it is; an alpha test
+    // would only keep the library from testing depth before texturing.
     glPointSize(span);
   }
   ~RoundPointSprite() {
     glTexEnvf(GL_TEXTURE_ENV, GL_ALPHA_SCALE, 1.0f);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    glDisable(GL_ALPHA_TEST);
-    glAlphaFunc(GL_GREATER, 0.5f);
     glTexEnvi(GL_POINT_SPRITE, GL_COORD_REPLACE, GL_FALSE);
     glDisable(GL_POINT_SPRITE);
     glDisable(GL_TEXTURE_2D);

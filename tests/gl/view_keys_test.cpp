@@ -1,6 +1,6 @@
-#include "viewport/view_input.h"
-
 #include <gtest/gtest.h>
+
+#include "viewport/view_input.h"
 
 namespace kav {
 namespace {

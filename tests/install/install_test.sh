@@ -26,6 +26,15 @@ if [ "$expected" != "$actual" ]; then
   exit 1
 fi
 
+# The desktop entry is well formed, and the MIME type gives *.vhm to the window's entry.
+desktop-file-validate "$prefix/share/applications/kavernis.desktop"
+mime=$(mktemp -d)
+cp -r "$prefix/share/mime/packages" "$mime/"
+update-mime-database "$mime" 2>/dev/null
+grep -qx 'model/x-varnholt-vhm:\*\.vhm' <(cut -d: -f2- "$mime/globs2")
+grep -q '^MimeType=model/x-varnholt-vhm;$' "$prefix/share/applications/kavernis.desktop"
+rm -rf "$mime"
+
 # The command-line tool reads the alias files from share/kavernis/alias by default: mirroring
 # with the default folder gives the same model as naming that folder.
 work=$(mktemp -d)

@@ -105,7 +105,7 @@ struct ImportFixture : ::testing::Test {
   }
 };
 
-// Fixture vertices in glTF's frame: (1,3,-2), (0,0,0), (1,0,0), (0,0,-1), (5,5,-5).
+// Fixture vertices in glTF's frame: (-1,3,2), (0,0,0), (-1,0,0), (0,0,1), (-5,5,5).
 TEST_F(ImportFixture, StrongestJointNamesTheBoneMatchedByPosition) {
   // Joint 0 is Tip02, joint 1 Root01.
   const std::string path =
@@ -113,10 +113,10 @@ TEST_F(ImportFixture, StrongestJointNamesTheBoneMatchedByPosition) {
                    {
                        // A tie: the lower joint index wins, whatever slot.
                        {{0.001f, 0, -0.001f}, {1, 0, 0, 0}, {0.5f, 0.5f, 0, 0}},
-                       {{1, 3, -2}, {0, 1, 0, 0}, {0.3f, 0.7f, 0, 0}},
-                       {{1, 3.001f, -2}, {1, 0, 0, 0}, {1, 0, 0, 0}},
-                       {{1.0025f, 0, 0}, {0, 0, 0, 0}, {1, 0, 0, 0}},
-                       {{0, 0, -1}, {0, 0, 0, 0}, {1, 0, 0, 0}},
+                       {{-1, 3, 2}, {0, 1, 0, 0}, {0.3f, 0.7f, 0, 0}},
+                       {{-1, 3.001f, 2}, {1, 0, 0, 0}, {1, 0, 0, 0}},
+                       {{-1.0025f, 0, 0}, {0, 0, 0, 0}, {1, 0, 0, 0}},
+                       {{0, 0, 1}, {0, 0, 0, 0}, {1, 0, 0, 0}},
                    });
   ASSERT_TRUE(Import(path, GltfMatch::ByPosition));
   // Vertex 3 lies 0.0025 from the nearest glTF vertex and vertex 5 far from all: both keep 0.
@@ -155,6 +155,17 @@ TEST_F(ImportFixture, RefusalsChangeNothing) {
        "The glTF mesh has 1 vertices, fewer than the 5 of the mesh. Nothing was changed."},
       {"joint outside the skin", [&] { return WriteForeign(folder, {"Root01"}, five); },
        GltfMatch::ByPosition, "Runtime error in ImportGltfWeights\na vertex names joint 1"},
+      // An accessor without data stands for zeros: its count alone must not take memory.
+      {"four billion zeros",
+       [&] {
+         return folder.Write(
+             "zeros.gltf",
+             R"({"asset":{"version":"2.0"},"accessors":[{"componentType":5126,)"
+             R"("count":4000000000,"type":"VEC3"}],"meshes":[{"primitives":[{"attributes":)"
+             R"({"POSITION":0}}]}],"nodes":[{"name":"Root01"},{"mesh":0,"skin":0}],)"
+             R"("skins":[{"joints":[0]}]})");
+       },
+       GltfMatch::ByPosition, "Runtime error in ImportGltfWeights\nan accessor is too long"},
       {"not glTF", [&] { return folder.Write("foreign.glb", "solid cube\nendsolid\n"); },
        GltfMatch::ByIndex, "Cannot read the glTF file"},
       {"cut short",

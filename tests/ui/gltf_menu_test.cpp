@@ -19,8 +19,9 @@ TEST_F(GltfMenu, ExportThenImportIsOneUndoStep) {
   ASSERT_TRUE(Action("mnuFileExportGltf")->isEnabled());
   ASSERT_TRUE(Action("mnuFileImportGltfWeights")->isEnabled());
 
+  // A name typed without an extension becomes a binary file.
   const std::string glb = programFolder / "raptor.glb";
-  ui.Files.push_back(glb);
+  ui.Files.push_back(programFolder / "raptor");
   Trigger("mnuFileExportGltf");
   EXPECT_EQ(Slurp(glb).substr(0, 4), "glTF");
   EXPECT_TRUE(ui.Messages.empty());

@@ -59,6 +59,17 @@ const Case Cases[] = {
     {"replace and unassign", false, true, {1, 2, 3, 0, 1, 3, 0, 2, 0, 1, 3}},
 };
 
+// What the test listing shows of each parameter (rather than the bytes of the record).
+void PrintTo(const Case& c, std::ostream* out) { *out << '"' << c.Name << '"'; }
+
+}  // namespace
+
+void PrintTo(MirrorMatcher matcher, std::ostream* out) {
+  *out << (matcher == MirrorMatcher::Grid ? "Grid" : "Literal");
+}
+
+namespace {
+
 class MirrorCases : public ::testing::TestWithParam<std::tuple<Case, MirrorMatcher, bool>> {};
 
 TEST_P(MirrorCases, GiveEachDestinationVertexThePartnerOfItsMirrorVertexBone) {

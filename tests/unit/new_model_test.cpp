@@ -1,3 +1,5 @@
+#include "new_model/new_model.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -6,7 +8,6 @@
 #include "tests/support/choosers_fake.h"
 #include "tests/support/fakes.h"
 #include "tests/support/scratch_folder.h"
-#include "new_model/new_model.h"
 #include "weights/skin_select.h"
 
 namespace kav {

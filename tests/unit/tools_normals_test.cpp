@@ -5,8 +5,8 @@
 #include <random>
 
 #include "model/normals.h"
-#include "weights/model_edit.h"
 #include "tools/model_tools.h"
+#include "weights/model_edit.h"
 
 namespace kav {
 namespace {
