@@ -23,6 +23,9 @@
 #include "app/menu_bar.h"
 #include "app/qt_reporter.h"
 #include "app/status_panels.h"
+#include "app/tool_buttons.h"
+#include "app/viewing_panel.h"
+#include "app/window_input.h"
 #include "editor/bone_panel.h"
 #include "editor/editor.h"
 #include "model/document.h"
@@ -102,11 +105,6 @@ class frmMain : public QMainWindow,
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
-  void wheelEvent(QWheelEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-  void keyReleaseEvent(QKeyEvent* event) override;
-  void dragEnterEvent(QDragEnterEvent* event) override;
-  void dropEvent(QDropEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -133,8 +131,6 @@ class frmMain : public QMainWindow,
   void AppStartup();
   void AppShutdown();
   void BuildControls();
-  void BuildViewingPanel();
-  void BuildToolbar();
   std::vector<MenuEntry> MenuTable();
   void ReadMenuFlags();
   void Layout();
@@ -146,14 +142,9 @@ class frmMain : public QMainWindow,
 
   void RunViewKey(const ViewKeyAction& action);
   void RunViewMouse(const ViewMouseAction& action, float x, float y, const QPoint& globalPos);
-  void ConsoleCommand();
   void ViewWireframeCommand(bool wireframe);
   void ToggleFlag(QAction* entry, bool& flag);
   void PointSizeCommand();
-  void StatsCommand(StatsListing listing);
-  void ReadmeCommand();
-  void AboutCommand();
-  void GLInfoCommand();
 
   AppState state_;
   std::unique_ptr<Ui> ownUi_;
@@ -182,14 +173,12 @@ class frmMain : public QMainWindow,
   QWidget* view_ = nullptr;
   std::unique_ptr<GLView> detachedView_;
   QTabWidget* tabMain_ = nullptr;
-  QWidget* fraViewing_ = nullptr;
+  ViewingPanel* fraViewing_ = nullptr;
   EditingPanel* fraEditing_ = nullptr;
-  QListWidget* lstAnimation_ = nullptr;
-  QToolBar* tlbMain_ = nullptr;
-  QActionGroup* toolButtons_ = nullptr;
-  QAction* toolAction_[4] = {};
+  std::unique_ptr<ToolButtons> tools_;
   std::unique_ptr<StatusPanels> status_;
   std::unique_ptr<MainMenus> menus_;
+  WindowInput* input_ = nullptr;
 };
 
 }  // namespace kav
