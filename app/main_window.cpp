@@ -75,7 +75,6 @@ frmMain::frmMain(MainWindowOptions options)
   new OuterSize(this, QSize(660, 508));
   SetCamera(CameraPerspective);
   SetToolMode(ToolSelect);
-  lstAnimation_->addItem("NONE");
   SetCaption("");
   RefreshBoneLists();
   state_.Doc.DialogPath = state_.ProgramFolder;
@@ -158,7 +157,7 @@ void frmMain::Layout() {
   const int A = W - 175 - 8, B = H - 26 - 4 - 19;
   view_->setGeometry(2, 2, std::max(A, 1), std::max(B + 26, 1));
   tabMain_->setGeometry(A + 6, 2, 175, std::max(B, 1));
-  tlbMain_->setGeometry(A + 6, B + 4, 175, 26);
+  tools_->Bar()->setGeometry(A + 6, B + 4, 175, 26);
   fraViewing_->move(A + 12, 27);
   fraEditing_->move(A + 12, 27);
   fraViewing_->raise();

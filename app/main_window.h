@@ -23,6 +23,8 @@
 #include "app/menu_bar.h"
 #include "app/qt_reporter.h"
 #include "app/status_panels.h"
+#include "app/tool_buttons.h"
+#include "app/viewing_panel.h"
 #include "app/window_input.h"
 #include "editor/bone_panel.h"
 #include "editor/editor.h"
@@ -129,8 +131,6 @@ class frmMain : public QMainWindow,
   void AppStartup();
   void AppShutdown();
   void BuildControls();
-  void BuildViewingPanel();
-  void BuildToolbar();
   std::vector<MenuEntry> MenuTable();
   void ReadMenuFlags();
   void Layout();
@@ -173,12 +173,9 @@ class frmMain : public QMainWindow,
   QWidget* view_ = nullptr;
   std::unique_ptr<GLView> detachedView_;
   QTabWidget* tabMain_ = nullptr;
-  QWidget* fraViewing_ = nullptr;
+  ViewingPanel* fraViewing_ = nullptr;
   EditingPanel* fraEditing_ = nullptr;
-  QListWidget* lstAnimation_ = nullptr;
-  QToolBar* tlbMain_ = nullptr;
-  QActionGroup* toolButtons_ = nullptr;
-  QAction* toolAction_[4] = {};
+  std::unique_ptr<ToolButtons> tools_;
   std::unique_ptr<StatusPanels> status_;
   std::unique_ptr<MainMenus> menus_;
   WindowInput* input_ = nullptr;
