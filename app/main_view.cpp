@@ -15,14 +15,10 @@ namespace kav {
 
 void frmMain::SetCamera(int16_t cameraMode) {
   state_.View.CurrentCamera = cameraMode;
-  for (int16_t i = 0; i < CameraCount; ++i) cameraEntries_[i]->setChecked(i + 1 == cameraMode);
+  menus_->MarkCamera(cameraMode);
   // The axis cameras cannot be orbited.
-  if (cameraMode >= CameraFront) {
-    if (state_.View.ToolMode == ToolArcrot) SetToolMode(ToolPan);
-    toolAction_[ToolArcrot]->setEnabled(false);
-  } else {
-    toolAction_[ToolArcrot]->setEnabled(true);
-  }
+  if (cameraMode >= CameraFront && state_.View.ToolMode == ToolArcrot) SetToolMode(ToolPan);
+  tools_->EnableOrbit(cameraMode < CameraFront);
   RenderFrame();
 }
 
@@ -32,15 +28,12 @@ void frmMain::SetToolMode(int16_t toolMode) {
                                           ToolPicture::Pan, ToolPicture::Zoom};
   if (toolMode < 0 || toolMode > 3) return;
   picMain_->setCursor(ToolCursor(pictures[toolMode]));
-  toolAction_[toolMode]->setChecked(true);
+  tools_->Mark(toolMode);
 }
 
 void frmMain::ViewWireframeCommand(bool wireframe) {
   state_.View.ViewWireframe = wireframe;
-  Action("mnuViewWire")->setChecked(wireframe);
-  Action("mnuViewSolid")->setChecked(!wireframe);
-  Action("mnuViewIsolines")->setEnabled(!wireframe);
-  Action("mnuViewCullVerts")->setEnabled(!wireframe);
+  menus_->MarkWireframe(wireframe);
   RenderFrame();
 }
 
@@ -78,7 +71,7 @@ ViewMouseButton ButtonOf(Qt::MouseButton button) {
 // The mouse in the view: what it does is decided with the keys in viewport/view_input; here
 // only what it asks of the window happens.
 void frmMain::RunViewMouse(const ViewMouseAction& a, float x, float y, const QPoint& globalPos) {
-  if (a.ShowCameraMenu) mnuViewCamera_->popup(globalPos);
+  if (a.ShowCameraMenu) menus_->Menu("mnuViewCamera")->popup(globalPos);
   if (a.GrabCursor) picMain_->setCursor(ToolCursor(ToolPicture::PanGrab));
   if (a.PanCursor) picMain_->setCursor(ToolCursor(ToolPicture::Pan));
   if (a.Pick) PickAt(x, y);
@@ -110,7 +103,7 @@ void frmMain::PickAt(float x, float y) {
                    state_.GL, mesh, area.X, area.Y, area.W, area.H);
   picMain_->doneCurrent();
   // One pick is one edit; the panel updates the status count.
-  panel_.AssignPicked(found);
+  Editing().AssignPicked(found);
 }
 
 }  // namespace kav

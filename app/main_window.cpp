@@ -3,10 +3,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDragEnterEvent>
-#include <QDropEvent>
-#include <QKeyEvent>
-#include <QMimeData>
 #include <QScreen>
 #include <QStatusBar>
 #include <QWheelEvent>
@@ -15,7 +11,6 @@
 #include "app/command_line.h"
 #include "app/drawings.h"
 #include "app/frm_mirror.h"
-#include "app/frm_new.h"
 #include "app/gl_view.h"
 #include "app/outer_size.h"
 #include "app/qt_choosers.h"
@@ -63,25 +58,32 @@ frmMain::frmMain(MainWindowOptions options)
       doc_(state_.TheModel, state_.Doc, *ui_, *report_, *this, files_),
       editor_(state_.TheModel, state_.Edit, state_.Options, state_.Aliases,
               {*ui_, *report_, *choosers_}),
-      panel_(editor_, *this) {
+      newModel_(
+          {*ui_, state_.Doc.DialogPath, state_.ProgramFolder, state_.TheModel,
+           LoadServices{*report_, *ui_, textures_, selection_}, *choosers_,
+           [this] { return UseAliases(); },
+           [this] {
+             state_.Doc.FileOpen = true;
+             EnableFileEntries(true, false);
+           },
+           [this] { RefreshBoneLists(); }, [this] { ApplyAliases(); }, [this] { RenderFrame(); }},
+          this) {
   setObjectName("frmMain");
   state_.ProgramFolder =
       options.ProgramFolder.empty() ? DataFolderFor(RunningProgramFolder()) : options.ProgramFolder;
   setWindowIcon(ProgramIcon());
   BuildControls();
-  BuildMenus();
+  menus_ = std::make_unique<MainMenus>(menuBar(), MenuTable());
   editor_.SetListener(this);
-  report_->SetWidgets({log_, pgbProgress_, txtProgress_, panelToolHelp_, panelProgress_});
+  report_->SetWidgets(status_->Widgets(log_));
 
   // The load handler, up to showing the window.
   AppStartup();
-  setAcceptDrops(true);  // dropped files and the wheel arrive as ordinary events here
   ReadMenuFlags();
   // 660 x 508 outside the frame, as start size and minimum, and centred.
   new OuterSize(this, QSize(660, 508));
   SetCamera(CameraPerspective);
   SetToolMode(ToolSelect);
-  lstAnimation_->addItem("NONE");
   SetCaption("");
   RefreshBoneLists();
   state_.Doc.DialogPath = state_.ProgramFolder;
@@ -130,7 +132,7 @@ void frmMain::AppShutdown() {
     state_.GLReady = false;
   }
   state_.Aliases.Erase();
-  newDialog_.reset();
+  newModel_.Discard();
   log_->AllowClose();
   log_->close();
 }
@@ -164,16 +166,12 @@ void frmMain::Layout() {
   const int A = W - 175 - 8, B = H - 26 - 4 - 19;
   view_->setGeometry(2, 2, std::max(A, 1), std::max(B + 26, 1));
   tabMain_->setGeometry(A + 6, 2, 175, std::max(B, 1));
-  tlbMain_->setGeometry(A + 6, B + 4, 175, 26);
+  tools_->Bar()->setGeometry(A + 6, B + 4, 175, 26);
   fraViewing_->move(A + 12, 27);
   fraEditing_->move(A + 12, 27);
-  pgbProgress_->move(A - 93, B + 34);
-  txtProgress_->move(A + 69, B + 34);
-  stsMain_->setGeometry(0, H - 19, W, 19);
   fraViewing_->raise();
   fraEditing_->raise();
-  pgbProgress_->raise();
-  txtProgress_->raise();
+  status_->Place(W, H, A + 6, B + 4);
 }
 
 void frmMain::changeEvent(QEvent* event) {
@@ -190,8 +188,6 @@ void frmMain::TabClicked(int index) {
   RenderFrame();
 }
 
-void frmMain::wheelEvent(QWheelEvent* event) { ViewWheel(event); }
-
 void frmMain::ViewWheel(QWheelEvent* event) {
   int32_t notches = WheelNotches(event->angleDelta().y());
   QPoint at = event->globalPosition().toPoint();
@@ -205,61 +201,9 @@ void frmMain::MouseWheel(int32_t, int32_t notches, int32_t, int32_t) {
   RenderFrame();
 }
 
-void frmMain::dragEnterEvent(QDragEnterEvent* event) {
-  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
-}
-
-void frmMain::dropEvent(QDropEvent* event) {
-  // Of several dropped files only the first opens.
-  std::optional<std::string> path = FirstDroppedFile(*event->mimeData());
-  if (!path) return;
-  event->acceptProposedAction();
-  DropFile(*path);
-}
-
-// Keys typed while no control has the focus are view keys too.
-void frmMain::keyPressEvent(QKeyEvent* event) { ViewKeyDown(event->key(), event->modifiers()); }
-void frmMain::keyReleaseEvent(QKeyEvent*) { ViewKeyUp(); }
-
+// The client area lays its controls out anew whenever its size changes.
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == client_) {
-    if (event->type() == QEvent::Resize) Layout();
-    return QMainWindow::eventFilter(watched, event);
-  }
-  for (QListWidget* list : {lstSkinBones_, lstShadowBones_}) {
-    if (!list || watched != list->viewport()) continue;
-    BoneListMouse(list, event);
-    return QMainWindow::eventFilter(watched, event);
-  }
-  // The wheel over the tab headers zooms, as everywhere else in the window, rather than
-  // switching tabs.
-  if (watched == tabMain_->tabBar() && event->type() == QEvent::Wheel) {
-    ViewWheel(static_cast<QWheelEvent*>(event));
-    return true;
-  }
-  // The lists keep their keys for their own navigation: a key a list leaves unused ends there
-  // instead of reaching the window as a view key (F11 would open the console).
-  if (watched == lstAnimation_ || watched == lstSkinBones_ || watched == lstShadowBones_) {
-    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
-      return QMainWindow::eventFilter(watched, event);
-    watched->event(event);
-    event->accept();
-    return true;
-  }
-  // Keys typed on the buttons, option buttons and the tab strip act as view keys as well, and
-  // still do their own work on the control. A key the control leaves unused would otherwise
-  // bubble up through the tab strip and the window, each taking it as a view key again: one C
-  // would skip a camera.
-  if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (event->type() == QEvent::KeyPress)
-      ViewKeyDown(key->key(), key->modifiers());
-    else
-      ViewKeyUp();
-    watched->event(event);
-    event->accept();
-    return true;
-  }
+  if (watched == client_ && event->type() == QEvent::Resize) Layout();
   return QMainWindow::eventFilter(watched, event);
 }
 
@@ -289,7 +233,7 @@ bool frmMain::LoadModel(const std::string& path) {
 
 void frmMain::DiscardModel() {
   editor_.ForgetHistory();
-  UpdateEditMenu();
+  menus_->ShowHistory(editor_.History());
   ClearModel(state_.TheModel);
   textures_.ClearTextures();
   state_.TheModel.SkinMesh = 0;
@@ -299,7 +243,7 @@ void frmMain::DiscardModel() {
 void frmMain::ResetEditing() {
   state_.TheModel.SkinMesh = 0;
   state_.TheModel.ShadowMesh = 0;
-  panel_.ForgetBones();
+  Editing().ForgetBones();
 }
 
 void frmMain::ClearLog() { log_->Clear(); }

@@ -17,15 +17,21 @@
 #include <optional>
 
 #include "app/app_state.h"
+#include "app/editing_panel.h"
 #include "app/gl_texture_loader.h"
 #include "app/log_window.h"
+#include "app/menu_bar.h"
+#include "app/new_model_window.h"
 #include "app/qt_reporter.h"
+#include "app/status_panels.h"
+#include "app/tool_buttons.h"
+#include "app/viewing_panel.h"
+#include "app/window_input.h"
 #include "editor/bone_panel.h"
 #include "editor/editor.h"
 #include "model/document.h"
 #include "model/stats.h"
 #include "model/textures.h"
-#include "new_model/new_model.h"
 #include "weights/choosers.h"
 #include "weights/mirror_options.h"
 #include "weights/skin_select.h"
@@ -41,7 +47,6 @@ struct ViewMouseAction;
 namespace kav {
 
 class GLView;
-class NewDialog;
 
 struct MainWindowOptions {
   Ui* Dialogs = nullptr;                     // nullptr: Qt's dialogs
@@ -52,11 +57,7 @@ struct MainWindowOptions {
   std::function<std::optional<MirrorOptions>()> AskMirror;
 };
 
-class frmMain : public QMainWindow,
-                private DocumentHost,
-                private BonePanelView,
-                private EditorListener,
-                private NewModelHost {
+class frmMain : public QMainWindow, private DocumentHost, private EditorListener {
   Q_OBJECT
  public:
   explicit frmMain(MainWindowOptions options = {});
@@ -70,7 +71,7 @@ class frmMain : public QMainWindow,
   QtReporter& Report() { return *report_; }
   frmLog& Log() { return *log_; }
   Ui& Dialogs() { return *ui_; }
-  BonePanel& Editing() { return panel_; }
+  BonePanel& Editing() { return fraEditing_->Logic(); }
   Editor& Commands() { return editor_; }
   // The name of every step the commands made, in order.
   const std::vector<std::string>& EditNames() const { return editNames_; }
@@ -100,11 +101,6 @@ class frmMain : public QMainWindow,
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
-  void wheelEvent(QWheelEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-  void keyReleaseEvent(QKeyEvent* event) override;
-  void dragEnterEvent(QDragEnterEvent* event) override;
-  void dropEvent(QDropEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -116,63 +112,29 @@ class frmMain : public QMainWindow,
   void ClearLog() override;
   void ApplyAliases() override;
   void RefreshBoneLists() override;
-  void ShowNewDialog() override;
+  void ShowNewDialog() override { newModel_.Show(); }
   void Redraw() override { RenderFrame(); }
-
-  // BonePanelView
-  void SetBoneListLines(BoneList list, const std::vector<BoneListLine>& lines) override;
-  void SelectBoneListRow(BoneList list, int32_t row) override;
-  void ShowBoneList(BoneList list) override;
-  void SetBoneCountText(const std::string& text) override;
 
   // EditorListener: the one answer to every command, undo and redo.
   void ModelChanged(const ModelChange& change) override;
-  void UpdateEditMenu();
-
-  // NewModelHost
-  void NewModelOpened() override;
-  void CloseNewDialog() override;
-  void HideNewDialog() override;
-  void NewDialogOk();
 
   void AppStartup();
   void AppShutdown();
   void BuildControls();
-  void BuildViewingPanel();
-  void BuildEditingPanel();
-  void BuildToolbar();
-  void BuildStatusBar();
-  void BuildMenus();
-  void BuildFileMenu();
-  void BuildEditMenu();
-  void BuildViewMenu();
-  void BuildToolsMenu();
-  void BuildOptionsMenu();
-  void BuildWindowAndHelpMenus();
+  std::vector<MenuEntry> MenuTable();
   void ReadMenuFlags();
   void Layout();
   void TabClicked(int index);
 
-  QListWidget* BoneListWidget(BoneList list) const;
-  void BoneListMouse(QListWidget* list, QEvent* event);
-  void BoneListRowChanged(QListWidget* list);
-  void ConnectEditingButtons();
   void ReloadTexturesCommand();
   void BoneAliasNamesCommand(QAction* entry);
   bool UseAliases() const { return state_.Options.Aliases.BoneAliasNames; }
 
   void RunViewKey(const ViewKeyAction& action);
   void RunViewMouse(const ViewMouseAction& action, float x, float y, const QPoint& globalPos);
-  void ConsoleCommand();
   void ViewWireframeCommand(bool wireframe);
   void ToggleFlag(QAction* entry, bool& flag);
   void PointSizeCommand();
-  void StatsCommand(StatsListing listing);
-  void ReadmeCommand();
-  void AboutCommand();
-  void GLInfoCommand();
-
-  QAction* Action(const char* name) const;
 
   AppState state_;
   std::unique_ptr<Ui> ownUi_;
@@ -188,12 +150,8 @@ class frmMain : public QMainWindow,
   DiskFiles files_;
   Document doc_;
   Editor editor_;
-  BonePanel panel_;
   std::vector<std::string> editNames_;
-  // Lives from File > New until that dialog succeeds or is cancelled; after a failed load it
-  // is kept hidden so that the next New shows the same choices.
-  std::unique_ptr<NewDialog> newDialog_;
-  bool keepNewDialog_ = false;
+  NewModelWindow newModel_;
 
   QWidget* client_ = nullptr;
   GLView* picMain_ = nullptr;
@@ -202,26 +160,12 @@ class frmMain : public QMainWindow,
   QWidget* view_ = nullptr;
   std::unique_ptr<GLView> detachedView_;
   QTabWidget* tabMain_ = nullptr;
-  QWidget* fraViewing_ = nullptr;
-  QWidget* fraEditing_ = nullptr;
-  QListWidget* lstAnimation_ = nullptr;
-  QListWidget* lstSkinBones_ = nullptr;
-  QListWidget* lstShadowBones_ = nullptr;
-  QRadioButton* optShadow_[2] = {};
-  QRadioButton* optMode_[3] = {};
-  QToolBar* tlbMain_ = nullptr;
-  QActionGroup* toolButtons_ = nullptr;
-  QAction* toolAction_[4] = {};
-  QStatusBar* stsMain_ = nullptr;
-  QLabel* panelToolHelp_ = nullptr;
-  QLabel* panelProgress_ = nullptr;
-  QProgressBar* pgbProgress_ = nullptr;
-  QLineEdit* txtProgress_ = nullptr;
-  QAction* cameraEntries_[8] = {};
-  QMenu* mnuViewCamera_ = nullptr;
-  QAction* mnuEditUndo_ = nullptr;
-  QAction* mnuEditRedo_ = nullptr;
-  bool fillingLists_ = false;
+  ViewingPanel* fraViewing_ = nullptr;
+  EditingPanel* fraEditing_ = nullptr;
+  std::unique_ptr<ToolButtons> tools_;
+  std::unique_ptr<StatusPanels> status_;
+  std::unique_ptr<MainMenus> menus_;
+  WindowInput* input_ = nullptr;
 };
 
 }  // namespace kav

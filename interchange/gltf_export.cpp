@@ -67,9 +67,9 @@ class BufferBuilder {
 };
 
 Vec3 BoneInSkinSpace(const GltfExportOptions& o, const Bone& bone) {
-  return Vec3{Finite((o.BoneOffset.x + bone.Position.x) * o.BoneScale),
-              Finite((o.BoneOffset.y + bone.Position.y) * o.BoneScale),
-              Finite((o.BoneOffset.z + bone.Position.z) * o.BoneScale)};
+  return FacingPlusZ(Vec3{Finite((o.BoneOffset.x + bone.Position.x) * o.BoneScale),
+                          Finite((o.BoneOffset.y + bone.Position.y) * o.BoneScale),
+                          Finite((o.BoneOffset.z + bone.Position.z) * o.BoneScale)});
 }
 
 // A bone's parent when Parent names another bone and following the parents from there never
@@ -169,12 +169,14 @@ MeshBuild BuildMesh(const Model& model, const Mesh& mesh, int unassignedJoint) {
   MeshVertices& mv = out.Vertices;
   const int32_t count = mesh.VertexCount();
   auto put = [&](size_t at, const Vec3& p, const Vec3& n, const TexCoord& t, uint32_t source) {
-    mv.Positions[at * 3] = Finite(p.x);
-    mv.Positions[at * 3 + 1] = Finite(p.y);
-    mv.Positions[at * 3 + 2] = Finite(p.z);
-    mv.Normals[at * 3] = n.x;
-    mv.Normals[at * 3 + 1] = n.y;
-    mv.Normals[at * 3 + 2] = n.z;
+    const Vec3 turned = FacingPlusZ(Vec3{Finite(p.x), Finite(p.y), Finite(p.z)});
+    const Vec3 normal = FacingPlusZ(n);
+    mv.Positions[at * 3] = turned.x;
+    mv.Positions[at * 3 + 1] = turned.y;
+    mv.Positions[at * 3 + 2] = turned.z;
+    mv.Normals[at * 3] = normal.x;
+    mv.Normals[at * 3 + 1] = normal.y;
+    mv.Normals[at * 3 + 2] = normal.z;
     mv.TexCoords[at * 2] = Finite(t.u);
     mv.TexCoords[at * 2 + 1] = Finite(1.0f - t.v);
     const int16_t bone = VertexBone(mesh, static_cast<int32_t>(source) + 1);

@@ -2,8 +2,11 @@
 // The skin (and the shadow skin) as a glTF 2.0 file for general 3D packages.
 //
 // Axes: the model holds its positions in the view's frame (a file triple (X, Y, Z) is held as
-// (X, Z, -Y)), which is already glTF's frame: +Y up, right-handed, the creature's front
-// towards +Z. Held coordinates are written unchanged and one model unit is one glTF metre.
+// (X, Z, -Y)): +Y up and right-handed like glTF, but with the creature's front towards -Z (the
+// Front camera looks along +Z). glTF wants the front towards +Z, so every position, normal and
+// joint is turned half a turn about +Y: held (x, y, z) is written (-x, y, -z), and a file
+// triple (X, Y, Z) comes out as (-X, Z, Y). The turn mirrors nothing: the creature's left
+// stays its left (+X in the file seen from the front). One model unit is one glTF metre.
 // Texture coordinates turn from the bitmap's bottom-left origin to glTF's top-left one
 // (v becomes 1 - v); the PNG rows are written top row first to match.
 //
@@ -20,6 +23,10 @@
 namespace kav {
 
 inline constexpr const char* UnassignedJointName = "Unassigned";
+
+// The half turn about +Y between the held frame and the file's, both ways; "0 - v" keeps a
+// zero a plain zero.
+inline Vec3 FacingPlusZ(const Vec3& v) { return Vec3{0.0f - v.x, v.y, 0.0f - v.z}; }
 
 struct GltfExportOptions {
   bool Shadow = true;  // the shadow skin too, when the model has one

@@ -140,9 +140,10 @@ GltfVertices ReadVertices(const tinygltf::Model& gltf, const tinygltf::Mesh& mes
         }
     }
     for (size_t v = 0; v < count; ++v) {
-      out.Positions.push_back(Vec3{static_cast<float>(pos[v * 3]),
-                                   static_cast<float>(pos[v * 3 + 1]),
-                                   static_cast<float>(pos[v * 3 + 2])});
+      // Back into the held frame (the half turn undoes itself).
+      out.Positions.push_back(
+          FacingPlusZ(Vec3{static_cast<float>(pos[v * 3]), static_cast<float>(pos[v * 3 + 1]),
+                           static_cast<float>(pos[v * 3 + 2])}));
       out.Joint.push_back(joint[v]);
     }
   }

@@ -59,8 +59,9 @@ struct ExportFixture : ::testing::TestWithParam<const char*> {
   }
 };
 
-// glTF is +Y up; the model file is Z up. A file triple (X, Y, Z) must come out as (X, Z, -Y),
-// and a texture coordinate (u, v) as (u, 1 - v).
+// glTF is +Y up with the front towards +Z; the model file is Z up with the front towards +Y. A
+// file triple (X, Y, Z) must come out as (-X, Z, Y), and a texture coordinate (u, v) as
+// (u, 1 - v).
 TEST_P(ExportFixture, AxesCornersAndPrimitives) {
   const tinygltf::Model gltf = Export();
   ASSERT_EQ(gltf.meshes.size(), 2u);
@@ -75,8 +76,8 @@ TEST_P(ExportFixture, AxesCornersAndPrimitives) {
   const auto normal = Values<float>(gltf, body.primitives[0].attributes.at("NORMAL"));
   // Five mesh vertices in their order, then the one corner the seam splits off vertex 1.
   ASSERT_EQ(pos.size(), 6u * 3);
-  EXPECT_EQ(std::vector<float>(pos.begin(), pos.begin() + 3), (std::vector<float>{1, 3, -2}));
-  EXPECT_EQ(std::vector<float>(pos.begin() + 15, pos.end()), (std::vector<float>{1, 3, -2}));
+  EXPECT_EQ(std::vector<float>(pos.begin(), pos.begin() + 3), (std::vector<float>{-1, 3, 2}));
+  EXPECT_EQ(std::vector<float>(pos.begin() + 15, pos.end()), (std::vector<float>{-1, 3, 2}));
   EXPECT_EQ(std::vector<float>(uv.begin(), uv.begin() + 2), (std::vector<float>{0, 1}));
   EXPECT_EQ(std::vector<float>(uv.begin() + 10, uv.end()), (std::vector<float>{0.5f, 0.75f}));
   // The file normal (0,0,2) of vertex 4 arrives turned and of unit length.
@@ -94,16 +95,16 @@ TEST_P(ExportFixture, SkeletonStandsInTheSkinsSpace) {
             none = NodeNamed(gltf, UnassignedJointName);
   EXPECT_EQ(skin.joints, (std::vector<int>{root, tip, none}));
   // The instance stands at file (0,0,1) with scale 2: Root01 at file (0,0,1) is the skin's
-  // origin, and Tip02 at file (0,2,1) lies one unit towards -Z from it.
+  // origin, and Tip02 at file (0,2,1), two file units ahead of it, lies one unit towards +Z.
   EXPECT_EQ(gltf.nodes[root].translation, (std::vector<double>{0, 0, 0}));
-  EXPECT_EQ(gltf.nodes[tip].translation, (std::vector<double>{0, 0, -1}));
+  EXPECT_EQ(gltf.nodes[tip].translation, (std::vector<double>{0, 0, 1}));
   EXPECT_EQ(gltf.nodes[root].children, (std::vector<int>{tip}));
   ASSERT_EQ(skin.skeleton, 0);
   EXPECT_EQ(gltf.nodes[0].children, (std::vector<int>{root, none}));
   const auto matrices = Values<float>(gltf, skin.inverseBindMatrices);
   ASSERT_EQ(matrices.size(), 3u * 16);
   EXPECT_EQ(std::vector<float>(matrices.begin() + 16 + 12, matrices.begin() + 16 + 15),
-            (std::vector<float>{0, 0, 1}));
+            (std::vector<float>{0, 0, -1}));
 
   // Each vertex's bone as one joint with weight 1; vertex 4 has none and goes to "Unassigned".
   const auto& attributes = gltf.meshes[0].primitives[0].attributes;
@@ -156,6 +157,26 @@ TEST_P(ExportFixture, ShadowSkinCanBeLeftOut) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BinaryAndText, ExportFixture, ::testing::Values(".glb", ".gltf"));
+
+// The sample creature looks along +Y of its file with its left bones at -X; in glTF it looks
+// along +Z, and its left stays its left, which for a creature facing +Z is +X.
+TEST(GltfExport, TheSampleFacesPlusZ) {
+  ScratchFolder folder;
+  LoadSession session;
+  const std::string sample = std::string(KAV_SAMPLES) + "/raptor.vhm";
+  ASSERT_TRUE(session.Load(sample));
+  const std::string out = folder.File("raptor.glb");
+  ASSERT_TRUE(ExportGltf(session.TheModel, ExportOptionsFor(session.Edit, sample, true), out,
+                         session.Dialogs, session.Report));
+  const tinygltf::Model gltf = ReadBack(out);
+  // Without alias files every bone hangs under the root, so its translation is its place.
+  const auto at = [&](const char* bone) {
+    return gltf.nodes.at(NodeNamed(gltf, bone)).translation;
+  };
+  EXPECT_GT(at("Head05")[2], at("Pelvis01")[2] + 0.2);
+  EXPECT_GT(at("LThigh07")[0], 0.05);
+  EXPECT_GT(at("Head05")[1], at("LFoot09")[1]);
+}
 
 TEST(GltfExport, ParentLoopsHangUnderTheRoot) {
   ScratchFolder folder;

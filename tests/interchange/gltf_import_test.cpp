@@ -105,7 +105,7 @@ struct ImportFixture : ::testing::Test {
   }
 };
 
-// Fixture vertices in glTF's frame: (1,3,-2), (0,0,0), (1,0,0), (0,0,-1), (5,5,-5).
+// Fixture vertices in glTF's frame: (-1,3,2), (0,0,0), (-1,0,0), (0,0,1), (-5,5,5).
 TEST_F(ImportFixture, StrongestJointNamesTheBoneMatchedByPosition) {
   // Joint 0 is Tip02, joint 1 Root01.
   const std::string path =
@@ -113,10 +113,10 @@ TEST_F(ImportFixture, StrongestJointNamesTheBoneMatchedByPosition) {
                    {
                        // A tie: the lower joint index wins, whatever slot.
                        {{0.001f, 0, -0.001f}, {1, 0, 0, 0}, {0.5f, 0.5f, 0, 0}},
-                       {{1, 3, -2}, {0, 1, 0, 0}, {0.3f, 0.7f, 0, 0}},
-                       {{1, 3.001f, -2}, {1, 0, 0, 0}, {1, 0, 0, 0}},
-                       {{1.0025f, 0, 0}, {0, 0, 0, 0}, {1, 0, 0, 0}},
-                       {{0, 0, -1}, {0, 0, 0, 0}, {1, 0, 0, 0}},
+                       {{-1, 3, 2}, {0, 1, 0, 0}, {0.3f, 0.7f, 0, 0}},
+                       {{-1, 3.001f, 2}, {1, 0, 0, 0}, {1, 0, 0, 0}},
+                       {{-1.0025f, 0, 0}, {0, 0, 0, 0}, {1, 0, 0, 0}},
+                       {{0, 0, 1}, {0, 0, 0, 0}, {1, 0, 0, 0}},
                    });
   ASSERT_TRUE(Import(path, GltfMatch::ByPosition));
   // Vertex 3 lies 0.0025 from the nearest glTF vertex and vertex 5 far from all: both keep 0.

@@ -569,5 +569,33 @@ TEST(DocumentCommands, SaveAsIntoAnotherFolderNamesTheTexturesItDoesNotReach) {
   EXPECT_EQ(s.ui.Messages.size(), 1u);
 }
 
+// Started in the model's folder (`kavernis m.vhm`), the program's working folder is the old
+// folder: a relative map path is reached from the new folder only when it lies below that
+// folder, not because the working folder still holds it.
+TEST(DocumentCommands, SaveAsLooksForRelativeMapPathsFromTheNewFolderNotTheWorkingFolder) {
+  TempFolder from, to;
+  Spit(from / "m.vhm", Slurp(kExample));
+  Spit(from / "hide.bmp", "BM");
+  fs::create_directory(from / "art");
+  Spit(from / "art/mask.bmp", "BM");
+  fs::create_directory(to / "maps");
+  Spit(to / "maps/bump.bmp", "BM");
+  const fs::path before = fs::current_path();
+  fs::current_path(from / "");
+  Session s;
+  s.doc.OpenFile("m.vhm");
+  s.model.Materials[1].OpacityMap = "art\\mask.bmp";  // below the old folder only
+  s.model.Materials[1].BumpMap = "MAPS\\Bump.bmp";    // below the new folder, other case
+  s.ui.Files = {to / "moved.vhm"};
+  s.doc.CommandSaveAs();
+  fs::current_path(before);
+  EXPECT_EQ(s.report.Lines,
+            (std::vector<std::string>{
+                "Texture \"hide.bmp\" is not found from the folder \"" + to / "\".",
+                "Texture \"art\\mask.bmp\" is not found from the folder \"" + to / "\"."}));
+  ASSERT_EQ(s.ui.Messages.size(), 1u);
+  EXPECT_EQ(s.ui.Messages[0].Text.rfind("2 textures of the model are not found", 0), 0u);
+}
+
 }  // namespace
 }  // namespace kav

@@ -1,0 +1,133 @@
+#include "app/editing_panel.h"
+
+#include <QMouseEvent>
+
+#include "app/panel_widgets.h"
+#include "app/text.h"
+
+namespace kav {
+
+EditingPanel::EditingPanel(Editor& editor, EditingPanelServices services, QWidget* parent)
+    : QFrame(parent), editor_(editor), services_(std::move(services)), panel_(editor, *this) {
+  setObjectName("fraEditing");
+  MakePanel(this, 163, 377);
+  hide();
+  optShadow_[0] = Option(this, "optShadow", 0, "Skin Mesh", 0, 0, 82, 25);
+  optShadow_[1] = Option(this, "optShadow", 1, "Shadow Mesh", 82, 0, 81, 25);
+  optShadow_[0]->setChecked(true);
+  Label(this, "labMisc", "Active Bone:", 0, 32, 61, 13);
+  lstSkinBones_ = Named(new QListWidget(this), "lstSkinBones");
+  lstShadowBones_ = Named(new QListWidget(this), "lstShadowBones");
+  for (QListWidget* list : {lstSkinBones_, lstShadowBones_}) {
+    list->setGeometry(0, 48, 163, 134);
+    connect(list, &QListWidget::currentRowChanged, this, [this, list] { RowChanged(list); });
+    // A click on the line already selected picks its bone again (and shows its count anew).
+    connect(list, &QListWidget::itemClicked, this, [this, list] { RowChanged(list); });
+    list->viewport()->installEventFilter(this);
+  }
+  lstShadowBones_->hide();
+  Button(this, "cmdSelectSkinMesh", "Select Skin Mesh...", 0, 188, 163, 25);
+  Button(this, "cmdSelectShadowMesh", "Select Shadow Mesh...", 0, 220, 163, 25);
+  Button(this, "cmdUnAssign", "Unassign", 0, 252, 79, 25);
+  Button(this, "cmdReAssign", "Re-assign...", 84, 252, 79, 25);
+  Button(this, "cmdSwap", "Swap...", 0, 284, 79, 25);
+  Button(this, "cmdMirror", "Mirror...", 84, 284, 79, 25);
+  Button(this, "cmdLoadWeights", "Load...", 0, 316, 79, 25);
+  Button(this, "cmdSaveWeights", "Save...", 84, 316, 79, 25);
+  auto* frame1 = Named(new QFrame(this), "Frame1");
+  frame1->setGeometry(0, 348, 163, 25);
+  optMode_[0] = Option(frame1, "optMode", 0, "Normal", 0, 0, 54, 25);
+  optMode_[1] = Option(frame1, "optMode", 1, "Shaded", 54, 0, 55, 25);
+  optMode_[2] = Option(frame1, "optMode", 2, "Both", 109, 0, 54, 25);
+  optMode_[2]->setChecked(true);
+
+  for (int16_t i = 0; i < 2; ++i)
+    connect(optShadow_[i], &QRadioButton::toggled, this, [this, i](bool on) {
+      if (on) panel_.SwitchEditTarget(i);
+    });
+  for (int16_t i = 0; i < 3; ++i)
+    connect(optMode_[i], &QRadioButton::toggled, this, [this, i](bool on) {
+      if (on) panel_.SetShadeMode(i);
+    });
+  ConnectButtons();
+
+  SetPanelFonts(this);
+  ShareWidth(optShadow_[0], optShadow_[1]);
+}
+
+void EditingPanel::ConnectButtons() {
+  auto button = [this](const char* name, std::function<void()> run) {
+    connect(findChild<QPushButton*>(name, Qt::FindDirectChildrenOnly), &QPushButton::clicked, this,
+            std::move(run));
+  };
+  button("cmdSelectSkinMesh", [this] { panel_.OnSelectSkinMesh(); });
+  button("cmdSelectShadowMesh", [this] { panel_.OnSelectShadowMesh(); });
+  button("cmdUnAssign", [this] { panel_.OnUnassign(); });
+  button("cmdReAssign", [this] { panel_.OnReassign(editor_.UseAliases()); });
+  button("cmdSwap", [this] { panel_.OnSwap(editor_.UseAliases()); });
+  button("cmdMirror", [this] {
+    if (editor_.TheModel().IsValidMesh(editor_.State().EditedMesh(editor_.TheModel())))
+      panel_.OnMirror(services_.AskMirror());
+  });
+  button("cmdSaveWeights", [this] { panel_.OnSaveWeights(services_.DialogPath); });
+  button("cmdLoadWeights", [this] { panel_.OnLoadWeights(services_.DialogPath); });
+}
+
+void EditingPanel::SetBoneListLines(BoneList list, const std::vector<BoneListLine>& lines) {
+  QListWidget* widget = ListWidget(list);
+  fillingLists_ = true;
+  widget->clear();
+  for (const BoneListLine& line : lines) {
+    auto* item = new QListWidgetItem(Latin1(line.Text));
+    item->setData(Qt::UserRole, line.ItemData);
+    widget->addItem(item);
+  }
+  fillingLists_ = false;
+}
+
+void EditingPanel::SelectBoneListRow(BoneList list, int32_t row) {
+  fillingLists_ = true;
+  ListWidget(list)->setCurrentRow(row);
+  fillingLists_ = false;
+}
+
+void EditingPanel::ShowBoneList(BoneList list) {
+  ListWidget(list)->show();
+  ListWidget(list == BoneList::Skin ? BoneList::Shadow : BoneList::Skin)->hide();
+}
+
+void EditingPanel::SetBoneCountText(const std::string& text) {
+  editor_.Report().SetStatus("progress", text);
+}
+
+void EditingPanel::RowChanged(QListWidget* list) {
+  if (fillingLists_ || !list->currentItem()) return;
+  panel_.OnBoneListClick(static_cast<int16_t>(list->currentItem()->data(Qt::UserRole).toInt()));
+}
+
+bool EditingPanel::eventFilter(QObject* watched, QEvent* event) {
+  for (QListWidget* list : {lstSkinBones_, lstShadowBones_})
+    if (watched == list->viewport()) ListMouse(list, event);
+  return QFrame::eventFilter(watched, event);
+}
+
+// Dragging through a list with the button held follows the pointer.
+void EditingPanel::ListMouse(QListWidget* list, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+      panel_.OnBoneListMouseDown();
+      break;
+    case QEvent::MouseMove:
+      if (panel_.ListHeld() && list->currentItem())
+        panel_.OnBoneListMouseMove(
+            static_cast<int16_t>(list->currentItem()->data(Qt::UserRole).toInt()));
+      break;
+    case QEvent::MouseButtonRelease:
+      panel_.OnBoneListMouseUp();
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace kav
