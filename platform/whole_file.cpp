@@ -283,6 +283,12 @@ bool CopyWholeFile(const std::string& from, const std::string& to, std::string& 
   return WriteTo(calls, to, bytes, &st, error);
 }
 
+std::string FileBehindLinks(const std::string& path, SystemCalls& calls) {
+  Target target;
+  std::string error;
+  return ResolveTarget(calls, path, target, error) ? target.Path : path;
+}
+
 bool RemoveFile(const std::string& path, std::string& error, SystemCalls& calls) {
   if (calls.Unlink(path.c_str()) != 0) {
     error = Failure("Cannot delete file", path, errno);
