@@ -193,7 +193,14 @@ bool Replace(SystemCalls& calls, const std::string& path, const Target& target,
   std::string temporary;
   int fd = CreateTemporary(calls, target.Path, keep ? 0600 : 0666, temporary);
   if (fd < 0) {
-    error = Failure("Cannot create file", path, errno);
+    const int createError = errno;
+    // A file that is there is replaced by a new one beside it: say that the folder refused it,
+    // the file itself may well be writable.
+    const std::string folder = FolderPart(target.Path);
+    error = target.St ? "Cannot replace file " + Quoted(path) +
+                            ": no new file can be made in its folder " +
+                            Quoted(folder.empty() ? "." : folder) + ": " + ErrorText(createError)
+                      : Failure("Cannot create file", path, createError);
     return false;
   }
   int failed = 0;
