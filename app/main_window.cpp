@@ -11,7 +11,6 @@
 #include "app/command_line.h"
 #include "app/drawings.h"
 #include "app/frm_mirror.h"
-#include "app/frm_new.h"
 #include "app/gl_view.h"
 #include "app/outer_size.h"
 #include "app/qt_choosers.h"
@@ -58,7 +57,17 @@ frmMain::frmMain(MainWindowOptions options)
       selection_(state_.TheModel, state_.Edit, *ui_, [this] { RenderFrame(); }),
       doc_(state_.TheModel, state_.Doc, *ui_, *report_, *this, files_),
       editor_(state_.TheModel, state_.Edit, state_.Options, state_.Aliases,
-              {*ui_, *report_, *choosers_}) {
+              {*ui_, *report_, *choosers_}),
+      newModel_(
+          {*ui_, state_.Doc.DialogPath, state_.ProgramFolder, state_.TheModel,
+           LoadServices{*report_, *ui_, textures_, selection_}, *choosers_,
+           [this] { return UseAliases(); },
+           [this] {
+             state_.Doc.FileOpen = true;
+             EnableFileEntries(true, false);
+           },
+           [this] { RefreshBoneLists(); }, [this] { ApplyAliases(); }, [this] { RenderFrame(); }},
+          this) {
   setObjectName("frmMain");
   state_.ProgramFolder =
       options.ProgramFolder.empty() ? DataFolderFor(RunningProgramFolder()) : options.ProgramFolder;
@@ -123,7 +132,7 @@ void frmMain::AppShutdown() {
     state_.GLReady = false;
   }
   state_.Aliases.Erase();
-  newDialog_.reset();
+  newModel_.Discard();
   log_->AllowClose();
   log_->close();
 }

@@ -21,6 +21,7 @@
 #include "app/gl_texture_loader.h"
 #include "app/log_window.h"
 #include "app/menu_bar.h"
+#include "app/new_model_window.h"
 #include "app/qt_reporter.h"
 #include "app/status_panels.h"
 #include "app/tool_buttons.h"
@@ -31,7 +32,6 @@
 #include "model/document.h"
 #include "model/stats.h"
 #include "model/textures.h"
-#include "new_model/new_model.h"
 #include "weights/choosers.h"
 #include "weights/mirror_options.h"
 #include "weights/skin_select.h"
@@ -47,7 +47,6 @@ struct ViewMouseAction;
 namespace kav {
 
 class GLView;
-class NewDialog;
 
 struct MainWindowOptions {
   Ui* Dialogs = nullptr;                     // nullptr: Qt's dialogs
@@ -58,10 +57,7 @@ struct MainWindowOptions {
   std::function<std::optional<MirrorOptions>()> AskMirror;
 };
 
-class frmMain : public QMainWindow,
-                private DocumentHost,
-                private EditorListener,
-                private NewModelHost {
+class frmMain : public QMainWindow, private DocumentHost, private EditorListener {
   Q_OBJECT
  public:
   explicit frmMain(MainWindowOptions options = {});
@@ -116,17 +112,11 @@ class frmMain : public QMainWindow,
   void ClearLog() override;
   void ApplyAliases() override;
   void RefreshBoneLists() override;
-  void ShowNewDialog() override;
+  void ShowNewDialog() override { newModel_.Show(); }
   void Redraw() override { RenderFrame(); }
 
   // EditorListener: the one answer to every command, undo and redo.
   void ModelChanged(const ModelChange& change) override;
-
-  // NewModelHost
-  void NewModelOpened() override;
-  void CloseNewDialog() override;
-  void HideNewDialog() override;
-  void NewDialogOk();
 
   void AppStartup();
   void AppShutdown();
@@ -161,10 +151,7 @@ class frmMain : public QMainWindow,
   Document doc_;
   Editor editor_;
   std::vector<std::string> editNames_;
-  // Lives from File > New until that dialog succeeds or is cancelled; after a failed load it
-  // is kept hidden so that the next New shows the same choices.
-  std::unique_ptr<NewDialog> newDialog_;
-  bool keepNewDialog_ = false;
+  NewModelWindow newModel_;
 
   QWidget* client_ = nullptr;
   GLView* picMain_ = nullptr;
