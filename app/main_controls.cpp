@@ -1,8 +1,4 @@
 // frmMain: the controls of the client area, placed as the layout rule keeps them.
-#include <QActionGroup>
-#include <QApplication>
-#include <QStatusBar>
-
 #include "app/blank_view.h"
 #include "app/drawings.h"
 #include "app/gl_view.h"
@@ -32,10 +28,10 @@ void frmMain::BuildControls() {
   tabMain_->tabBar()->setTabData(0, "view");
   tabMain_->tabBar()->setTabData(1, "edit");
   connect(tabMain_, &QTabWidget::currentChanged, this, &frmMain::TabClicked);
-  BuildViewingPanel();
+  fraViewing_ = new ViewingPanel(client_);
   fraEditing_ = new EditingPanel(
       editor_, {askMirror_, state_.Doc.DialogPath, [this] { RenderFrame(); }}, client_);
-  BuildToolbar();
+  tools_ = std::make_unique<ToolButtons>(client_, [this](int16_t tool) { SetToolMode(tool); });
   status_ = std::make_unique<StatusPanels>(client_);
 
   // The tools' pointer pictures, kept as the invisible images that hold them.
@@ -51,51 +47,26 @@ void frmMain::BuildControls() {
   }
 
   // View keys work whichever of these has the focus; the lists keep theirs.
+  input_ = new WindowInput(
+      this, {[this](const std::string& path) { DropFile(path); },
+             [this](QWheelEvent* event) { ViewWheel(event); },
+             [this](int key, Qt::KeyboardModifiers modifiers) { ViewKeyDown(key, modifiers); },
+             [this] { ViewKeyUp(); }});
   for (QObject* w : fraViewing_->children())
-    if (qobject_cast<QPushButton*>(w)) w->installEventFilter(this);
-  for (QObject* w : fraEditing_->findChildren<QWidget*>())
-    if (qobject_cast<QPushButton*>(w) || qobject_cast<QRadioButton*>(w))
-      w->installEventFilter(this);
-  tabMain_->installEventFilter(this);
-  tabMain_->tabBar()->installEventFilter(this);
-  lstAnimation_->installEventFilter(this);
-  for (QListWidget* list : fraEditing_->findChildren<QListWidget*>())
-    list->installEventFilter(this);
+    if (auto* button = qobject_cast<QPushButton*>(w)) input_->ShareKeys(button);
+  for (QWidget* w : fraEditing_->findChildren<QWidget*>())
+    if (qobject_cast<QPushButton*>(w) || qobject_cast<QRadioButton*>(w)) input_->ShareKeys(w);
+  input_->ShareKeys(tabMain_);
+  input_->ShareKeys(tabMain_->tabBar());
+  // The wheel over the tab headers zooms, as everywhere else in the window, rather than
+  // switching tabs.
+  input_->TakeWheel(tabMain_->tabBar());
+  input_->KeepKeys(fraViewing_->Animations());
+  for (QListWidget* list : fraEditing_->findChildren<QListWidget*>()) input_->KeepKeys(list);
 
-  SetPanelFonts(fraViewing_);
-  for (QWidget* w : std::initializer_list<QWidget*>{tabMain_, tabMain_->tabBar(), tlbMain_})
+  for (QWidget* w : std::initializer_list<QWidget*>{tabMain_, tabMain_->tabBar()})
     w->setFont(Font("Tahoma"));
   status_->SetFont(Font("Tahoma"));
-}
-
-void frmMain::BuildViewingPanel() {
-  fraViewing_ = Named(new QFrame(client_), "fraViewing");
-  MakePanel(fraViewing_, 163, 345);
-  Label(fraViewing_, "Label2", "Animation:", 0, 0, 51, 13);
-  lstAnimation_ = Named(new QListWidget(fraViewing_), "lstAnimation");
-  lstAnimation_->setGeometry(0, 16, 163, 186);
-  Button(fraViewing_, "cmdPlay", "Play", 0, 208, 79, 25);
-  Button(fraViewing_, "cmdStop", "Stop", 84, 208, 79, 25);
-}
-
-void frmMain::BuildToolbar() {
-  tlbMain_ = Named(new QToolBar(client_), "tlbMain");
-  tlbMain_->setIconSize(QSize(16, 16));
-  tlbMain_->setMovable(false);
-  toolButtons_ = new QActionGroup(this);
-  toolButtons_->setExclusive(true);
-  const std::pair<const char*, ToolPicture> keys[] = {{"select", ToolPicture::Select},
-                                                      {"arcrot", ToolPicture::Arcrot},
-                                                      {"pan", ToolPicture::Pan},
-                                                      {"zoom", ToolPicture::Zoom}};
-  for (int16_t i = 0; i < 4; ++i) {
-    QAction* a = tlbMain_->addAction(QIcon(ToolbarPicture(keys[i].second)), keys[i].first);
-    a->setObjectName(keys[i].first);
-    a->setCheckable(true);
-    toolButtons_->addAction(a);
-    toolAction_[i] = a;
-    connect(a, &QAction::triggered, this, [this, i] { SetToolMode(i); });
-  }
 }
 
 }  // namespace kav

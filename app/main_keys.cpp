@@ -1,8 +1,7 @@
-// frmMain: the keys of the 3D view and the command console they lead to.
+// frmMain: the keys of the 3D view.
 #include "app/key_codes.h"
+#include "app/log_commands.h"
 #include "app/main_window.h"
-#include "app/text.h"
-#include "console/console.h"
 #include "viewport/view_input.h"
 
 namespace kav {
@@ -37,24 +36,9 @@ void frmMain::RunViewKey(const ViewKeyAction& action) {
       ToggleFlag(menus_->Entry("mnuViewCullVerts"), state_.View.ViewCullVertices);
       break;
     case ViewKeyAct::Console:
-      ConsoleCommand();
+      AskConsoleCommand(state_, *ui_, *report_);
       break;
   }
-}
-
-void frmMain::ConsoleCommand() {
-  std::optional<std::string> answer =
-      ui_->InputBox(ConsolePrompt, ConsoleTitle, state_.LastCommand);
-  if (!answer || answer->empty()) return;
-  state_.LastCommand = *answer;
-  const ViewState& v = state_.View;
-  ConsoleCamera camera;
-  if (const Camera* c = v.Cameras.At(v.CurrentCamera))
-    camera = {c->AngleX, c->AngleY, c->AngleZ, c->PanX, c->PanY, c->Distance};
-  ConsoleContext context{camera, state_.Aliases, state_.Options.DedicatedMode,
-                         LocaleDecimalSeparator()};
-  for (const std::string& line : RunConsoleCommand(*answer, context)) report_->LogLine(line);
-  report_->ShowLog();
 }
 
 }  // namespace kav

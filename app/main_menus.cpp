@@ -1,4 +1,7 @@
 // frmMain: the table of the menu bar, each entry bound to the command it runs.
+#include "app/gl_view.h"
+#include "app/help_menu.h"
+#include "app/log_commands.h"
 #include "app/main_window.h"
 #include "editor/commands.h"
 #include "interchange/gltf_steps.h"
@@ -92,8 +95,9 @@ std::vector<MenuEntry> frmMain::MenuTable() {
       });
   for (const StatsListingName& l : AllStatsListings()) {
     if (l.LineBefore) t.push_back(Line("mnuToolsStatsLine1"));
-    t.push_back(Entry(std::string(l.MenuName), std::string(l.Caption),
-                      [this, which = l.Listing] { StatsCommand(which); }));
+    t.push_back(Entry(std::string(l.MenuName), std::string(l.Caption), [this, which = l.Listing] {
+      ShowStatsListing(state_.TheModel, which, *report_);
+    }));
   }
   t.insert(t.end(),
            {
@@ -118,11 +122,13 @@ std::vector<MenuEntry> frmMain::MenuTable() {
                Entry("mnuWindowErrorLog", "Info Log", [this] { report_->ShowLog(); }),
 
                TopMenu("mnuHelp", "Help"),
-               Entry("mnuHelpReadme", "Readme...", [this] { ReadmeCommand(); }),
+               Entry("mnuHelpReadme", "Readme...",
+                     [this] { ShowReadme(*ui_, state_.ProgramFolder, openUrl_); }),
                Line("mnuHelpLine2"),
-               Entry("mnuHelpOpenglInfo", "OpenGL Info...", [this] { GLInfoCommand(); }),
+               Entry("mnuHelpOpenglInfo", "OpenGL Info...",
+                     [this] { ShowGLInfo(this, picMain_, state_.GLReady); }),
                Line("mnuHelpLine1"),
-               Entry("mnuHelpAbout", "About...", [this] { AboutCommand(); }),
+               Entry("mnuHelpAbout", "About...", [this] { ShowAbout(this, openUrl_); }),
            });
   return t;
 }

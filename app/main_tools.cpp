@@ -1,17 +1,9 @@
 // frmMain: the Tools menu entries that are not commands of the editor (they change no model
 // or are no step), and the alias option of the Options menu.
 #include "app/main_window.h"
-#include "app/text.h"
 #include "tools/model_tools.h"
 
 namespace kav {
-
-void frmMain::StatsCommand(StatsListing listing) {
-  for (const std::string& line : StatsLines(state_.TheModel, listing, LocaleDecimalSeparator()))
-    report_->LogLine(line);
-  report_->ShowLog();
-  report_->SetLogPending(false);
-}
 
 void frmMain::ReloadTexturesCommand() {
   // The new texture ids belong to the new texture table, so this change is not one to take

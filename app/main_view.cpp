@@ -17,12 +17,8 @@ void frmMain::SetCamera(int16_t cameraMode) {
   state_.View.CurrentCamera = cameraMode;
   menus_->MarkCamera(cameraMode);
   // The axis cameras cannot be orbited.
-  if (cameraMode >= CameraFront) {
-    if (state_.View.ToolMode == ToolArcrot) SetToolMode(ToolPan);
-    toolAction_[ToolArcrot]->setEnabled(false);
-  } else {
-    toolAction_[ToolArcrot]->setEnabled(true);
-  }
+  if (cameraMode >= CameraFront && state_.View.ToolMode == ToolArcrot) SetToolMode(ToolPan);
+  tools_->EnableOrbit(cameraMode < CameraFront);
   RenderFrame();
 }
 
@@ -32,7 +28,7 @@ void frmMain::SetToolMode(int16_t toolMode) {
                                           ToolPicture::Pan, ToolPicture::Zoom};
   if (toolMode < 0 || toolMode > 3) return;
   picMain_->setCursor(ToolCursor(pictures[toolMode]));
-  toolAction_[toolMode]->setChecked(true);
+  tools_->Mark(toolMode);
 }
 
 void frmMain::ViewWireframeCommand(bool wireframe) {

@@ -3,10 +3,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDragEnterEvent>
-#include <QDropEvent>
-#include <QKeyEvent>
-#include <QMimeData>
 #include <QScreen>
 #include <QStatusBar>
 #include <QWheelEvent>
@@ -15,7 +11,6 @@
 #include "app/command_line.h"
 #include "app/drawings.h"
 #include "app/frm_mirror.h"
-#include "app/frm_new.h"
 #include "app/gl_view.h"
 #include "app/outer_size.h"
 #include "app/qt_choosers.h"
@@ -62,7 +57,17 @@ frmMain::frmMain(MainWindowOptions options)
       selection_(state_.TheModel, state_.Edit, *ui_, [this] { RenderFrame(); }),
       doc_(state_.TheModel, state_.Doc, *ui_, *report_, *this, files_),
       editor_(state_.TheModel, state_.Edit, state_.Options, state_.Aliases,
-              {*ui_, *report_, *choosers_}) {
+              {*ui_, *report_, *choosers_}),
+      newModel_(
+          {*ui_, state_.Doc.DialogPath, state_.ProgramFolder, state_.TheModel,
+           LoadServices{*report_, *ui_, textures_, selection_}, *choosers_,
+           [this] { return UseAliases(); },
+           [this] {
+             state_.Doc.FileOpen = true;
+             EnableFileEntries(true, false);
+           },
+           [this] { RefreshBoneLists(); }, [this] { ApplyAliases(); }, [this] { RenderFrame(); }},
+          this) {
   setObjectName("frmMain");
   state_.ProgramFolder =
       options.ProgramFolder.empty() ? DataFolderFor(RunningProgramFolder()) : options.ProgramFolder;
@@ -74,13 +79,11 @@ frmMain::frmMain(MainWindowOptions options)
 
   // The load handler, up to showing the window.
   AppStartup();
-  setAcceptDrops(true);  // dropped files and the wheel arrive as ordinary events here
   ReadMenuFlags();
   // 660 x 508 outside the frame, as start size and minimum, and centred.
   new OuterSize(this, QSize(660, 508));
   SetCamera(CameraPerspective);
   SetToolMode(ToolSelect);
-  lstAnimation_->addItem("NONE");
   SetCaption("");
   RefreshBoneLists();
   state_.Doc.DialogPath = state_.ProgramFolder;
@@ -129,7 +132,7 @@ void frmMain::AppShutdown() {
     state_.GLReady = false;
   }
   state_.Aliases.Erase();
-  newDialog_.reset();
+  newModel_.Discard();
   log_->AllowClose();
   log_->close();
 }
@@ -163,7 +166,7 @@ void frmMain::Layout() {
   const int A = W - 175 - 8, B = H - 26 - 4 - 19;
   view_->setGeometry(2, 2, std::max(A, 1), std::max(B + 26, 1));
   tabMain_->setGeometry(A + 6, 2, 175, std::max(B, 1));
-  tlbMain_->setGeometry(A + 6, B + 4, 175, 26);
+  tools_->Bar()->setGeometry(A + 6, B + 4, 175, 26);
   fraViewing_->move(A + 12, 27);
   fraEditing_->move(A + 12, 27);
   fraViewing_->raise();
@@ -185,8 +188,6 @@ void frmMain::TabClicked(int index) {
   RenderFrame();
 }
 
-void frmMain::wheelEvent(QWheelEvent* event) { ViewWheel(event); }
-
 void frmMain::ViewWheel(QWheelEvent* event) {
   int32_t notches = WheelNotches(event->angleDelta().y());
   QPoint at = event->globalPosition().toPoint();
@@ -200,56 +201,9 @@ void frmMain::MouseWheel(int32_t, int32_t notches, int32_t, int32_t) {
   RenderFrame();
 }
 
-void frmMain::dragEnterEvent(QDragEnterEvent* event) {
-  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
-}
-
-void frmMain::dropEvent(QDropEvent* event) {
-  // Of several dropped files only the first opens.
-  std::optional<std::string> path = FirstDroppedFile(*event->mimeData());
-  if (!path) return;
-  event->acceptProposedAction();
-  DropFile(*path);
-}
-
-// Keys typed while no control has the focus are view keys too.
-void frmMain::keyPressEvent(QKeyEvent* event) { ViewKeyDown(event->key(), event->modifiers()); }
-void frmMain::keyReleaseEvent(QKeyEvent*) { ViewKeyUp(); }
-
+// The client area lays its controls out anew whenever its size changes.
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == client_) {
-    if (event->type() == QEvent::Resize) Layout();
-    return QMainWindow::eventFilter(watched, event);
-  }
-  // The wheel over the tab headers zooms, as everywhere else in the window, rather than
-  // switching tabs.
-  if (watched == tabMain_->tabBar() && event->type() == QEvent::Wheel) {
-    ViewWheel(static_cast<QWheelEvent*>(event));
-    return true;
-  }
-  // The lists keep their keys for their own navigation: a key a list leaves unused ends there
-  // instead of reaching the window as a view key (F11 would open the console).
-  if (qobject_cast<QListWidget*>(watched)) {
-    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
-      return QMainWindow::eventFilter(watched, event);
-    watched->event(event);
-    event->accept();
-    return true;
-  }
-  // Keys typed on the buttons, option buttons and the tab strip act as view keys as well, and
-  // still do their own work on the control. A key the control leaves unused would otherwise
-  // bubble up through the tab strip and the window, each taking it as a view key again: one C
-  // would skip a camera.
-  if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (event->type() == QEvent::KeyPress)
-      ViewKeyDown(key->key(), key->modifiers());
-    else
-      ViewKeyUp();
-    watched->event(event);
-    event->accept();
-    return true;
-  }
+  if (watched == client_ && event->type() == QEvent::Resize) Layout();
   return QMainWindow::eventFilter(watched, event);
 }
 

@@ -21,14 +21,17 @@
 #include "app/gl_texture_loader.h"
 #include "app/log_window.h"
 #include "app/menu_bar.h"
+#include "app/new_model_window.h"
 #include "app/qt_reporter.h"
 #include "app/status_panels.h"
+#include "app/tool_buttons.h"
+#include "app/viewing_panel.h"
+#include "app/window_input.h"
 #include "editor/bone_panel.h"
 #include "editor/editor.h"
 #include "model/document.h"
 #include "model/stats.h"
 #include "model/textures.h"
-#include "new_model/new_model.h"
 #include "weights/choosers.h"
 #include "weights/mirror_options.h"
 #include "weights/skin_select.h"
@@ -44,7 +47,6 @@ struct ViewMouseAction;
 namespace kav {
 
 class GLView;
-class NewDialog;
 
 struct MainWindowOptions {
   Ui* Dialogs = nullptr;                     // nullptr: Qt's dialogs
@@ -55,10 +57,7 @@ struct MainWindowOptions {
   std::function<std::optional<MirrorOptions>()> AskMirror;
 };
 
-class frmMain : public QMainWindow,
-                private DocumentHost,
-                private EditorListener,
-                private NewModelHost {
+class frmMain : public QMainWindow, private DocumentHost, private EditorListener {
   Q_OBJECT
  public:
   explicit frmMain(MainWindowOptions options = {});
@@ -102,11 +101,6 @@ class frmMain : public QMainWindow,
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
-  void wheelEvent(QWheelEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-  void keyReleaseEvent(QKeyEvent* event) override;
-  void dragEnterEvent(QDragEnterEvent* event) override;
-  void dropEvent(QDropEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -118,23 +112,15 @@ class frmMain : public QMainWindow,
   void ClearLog() override;
   void ApplyAliases() override;
   void RefreshBoneLists() override;
-  void ShowNewDialog() override;
+  void ShowNewDialog() override { newModel_.Show(); }
   void Redraw() override { RenderFrame(); }
 
   // EditorListener: the one answer to every command, undo and redo.
   void ModelChanged(const ModelChange& change) override;
 
-  // NewModelHost
-  void NewModelOpened() override;
-  void CloseNewDialog() override;
-  void HideNewDialog() override;
-  void NewDialogOk();
-
   void AppStartup();
   void AppShutdown();
   void BuildControls();
-  void BuildViewingPanel();
-  void BuildToolbar();
   std::vector<MenuEntry> MenuTable();
   void ReadMenuFlags();
   void Layout();
@@ -146,14 +132,9 @@ class frmMain : public QMainWindow,
 
   void RunViewKey(const ViewKeyAction& action);
   void RunViewMouse(const ViewMouseAction& action, float x, float y, const QPoint& globalPos);
-  void ConsoleCommand();
   void ViewWireframeCommand(bool wireframe);
   void ToggleFlag(QAction* entry, bool& flag);
   void PointSizeCommand();
-  void StatsCommand(StatsListing listing);
-  void ReadmeCommand();
-  void AboutCommand();
-  void GLInfoCommand();
 
   AppState state_;
   std::unique_ptr<Ui> ownUi_;
@@ -170,10 +151,7 @@ class frmMain : public QMainWindow,
   Document doc_;
   Editor editor_;
   std::vector<std::string> editNames_;
-  // Lives from File > New until that dialog succeeds or is cancelled; after a failed load it
-  // is kept hidden so that the next New shows the same choices.
-  std::unique_ptr<NewDialog> newDialog_;
-  bool keepNewDialog_ = false;
+  NewModelWindow newModel_;
 
   QWidget* client_ = nullptr;
   GLView* picMain_ = nullptr;
@@ -182,14 +160,12 @@ class frmMain : public QMainWindow,
   QWidget* view_ = nullptr;
   std::unique_ptr<GLView> detachedView_;
   QTabWidget* tabMain_ = nullptr;
-  QWidget* fraViewing_ = nullptr;
+  ViewingPanel* fraViewing_ = nullptr;
   EditingPanel* fraEditing_ = nullptr;
-  QListWidget* lstAnimation_ = nullptr;
-  QToolBar* tlbMain_ = nullptr;
-  QActionGroup* toolButtons_ = nullptr;
-  QAction* toolAction_[4] = {};
+  std::unique_ptr<ToolButtons> tools_;
   std::unique_ptr<StatusPanels> status_;
   std::unique_ptr<MainMenus> menus_;
+  WindowInput* input_ = nullptr;
 };
 
 }  // namespace kav

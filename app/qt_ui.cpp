@@ -53,10 +53,35 @@ void KeepNothingFromDialogs() {
     QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null"));
 }
 
+bool IsShownFolder(const std::string& folder) { return QFileInfo(PathText(folder)).isDir(); }
+
+// The nearest folder at or above `folder` that Qt can show: the dialog cannot enter a folder
+// whose name is not UTF-8 and would fall back to the working folder.
+std::string ShownFolder(std::string folder) {
+  while (folder.size() > 1 && !IsShownFolder(folder)) {
+    if (folder.back() == '/') folder.pop_back();
+    size_t slash = folder.rfind('/');
+    if (slash == std::string::npos) return {};
+    folder.erase(slash == 0 ? 1 : slash);
+  }
+  return folder;
+}
+
 // Qt's own dialog, not the desktop's: the desktop's keeps a list of recent files.
 std::optional<std::string> RunFileDialog(QWidget* parent, QFileDialog::AcceptMode mode,
                                          std::string_view title, std::string_view filter,
                                          const std::string& start) {
+  // A start whose folder Qt cannot show: the dialog opens in the nearest folder it can, and the
+  // name it offers, accepted as offered in that folder, still means the start itself.
+  std::string hiddenStart, offered;
+  if (!start.empty() && !IsShownFolder(start) && ::access(start.c_str(), F_OK) == 0 &&
+      !IsShownFolder(FolderOf(start))) {
+    const std::string shown = ShownFolder(FolderOf(start));
+    if (!shown.empty()) {
+      hiddenStart = start;
+      offered = (shown.back() == '/' ? shown : shown + "/") + FileTitle(start);
+    }
+  }
   for (;;) {
     KeepNothingFromDialogs();
     QFileDialog dialog(parent, Latin1(title));
@@ -67,7 +92,7 @@ std::optional<std::string> RunFileDialog(QWidget* parent, QFileDialog::AcceptMod
     // exist." and the dialog again).
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(Latin1(QtFilterText(filter)));
-    QString shown = PathText(start);
+    QString shown = PathText(hiddenStart.empty() ? start : offered);
     QFileInfo info(shown);
     if (info.isDir() || shown.isEmpty()) {
       dialog.setDirectory(shown);
@@ -80,6 +105,8 @@ std::optional<std::string> RunFileDialog(QWidget* parent, QFileDialog::AcceptMod
     if (!accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     const QString chosen = dialog.selectedFiles().first();
     std::string path = RawChosenPath(chosen, start);
+    if (!hiddenStart.empty() && QFileInfo(chosen) == QFileInfo(PathText(offered)))
+      path = hiddenStart;
     // The dialog asks before replacing a file only when it can see it; a name it could not
     // read is asked about here.
     if (mode == QFileDialog::AcceptSave && path != PathBytes(chosen) &&

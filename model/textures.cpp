@@ -14,6 +14,14 @@ std::string LocateMapFile(const std::string& mapPath, const std::string& folder)
   return found;
 }
 
+std::string LocateMapFileFrom(const std::string& mapPath, const std::string& folder) {
+  if (mapPath.empty()) return {};
+  const bool absolute = mapPath[0] == '/' || mapPath[0] == '\\';
+  std::string found = LocateFile(absolute ? mapPath : folder + mapPath);
+  if (found.empty()) found = LocateFile(folder + FileTitle(mapPath));
+  return found;
+}
+
 std::vector<std::string> UnreachedMapFiles(const Model& model, const std::string& folder) {
   std::vector<std::string> unreached;
   for (int32_t i = 1; i <= model.MaterialCount(); ++i) {
@@ -21,7 +29,7 @@ std::vector<std::string> UnreachedMapFiles(const Model& model, const std::string
     for (const std::string* map : {&m.ColorMap, &m.OpacityMap, &m.BumpMap}) {
       if (map->empty() || std::find(unreached.begin(), unreached.end(), *map) != unreached.end())
         continue;
-      if (LocateMapFile(*map, folder).empty()) unreached.push_back(*map);
+      if (LocateMapFileFrom(*map, folder).empty()) unreached.push_back(*map);
     }
   }
   return unreached;

@@ -30,8 +30,12 @@ class NoTextures : public TextureLoader {
 // the folder; empty when neither exists.
 std::string LocateMapFile(const std::string& mapPath, const std::string& folder);
 
+// Where a model file in `folder` finds a map whatever folder the program runs in: a relative
+// path as written from `folder`, an absolute one as written, else the file title in `folder`.
+std::string LocateMapFileFrom(const std::string& mapPath, const std::string& folder);
+
 // The colour, opacity and bump map paths of the model (each once, in material order) that a
-// model file in `folder` does not find.
+// model file in `folder` does not find (as LocateMapFileFrom looks).
 std::vector<std::string> UnreachedMapFiles(const Model& model, const std::string& folder);
 
 // Resolves a map path as written, else in `folder` by its file title; logs and returns empty

@@ -105,6 +105,47 @@ TEST_F(RawNames, SaveAsWithTheShownNameWritesTheSameFile) {
   EXPECT_EQ(dir.Files(), std::vector<std::string>{kLatin1Name});
 }
 
+// Qt's dialog cannot enter a folder whose name is not UTF-8 and would show the working folder
+// instead: it opens in the nearest folder it can show, and the offered name, accepted as
+// offered, is still the open file in its own folder.
+TEST_F(RawNames, SaveAsOfAFileInALatin1FolderWritesTheSameFile) {
+  const std::string folder = dir / "d\xF6rr", inner = folder + "/" + kLatin1Name;
+  std::filesystem::create_directory(folder);
+  std::filesystem::rename(path, inner);
+  ScriptedUi unused;
+  MainWindowOptions options = PlainWindowOptions(unused, programFolder);
+  options.Dialogs = nullptr;
+  window = std::make_unique<frmMain>(options);
+  Start(inner);
+  ASSERT_EQ(window->State().Doc.FileName, inner);
+
+  std::vector<std::string> seen;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+      seen.push_back("dialog in " + files->directory().absolutePath().toStdString());
+      static_cast<QDialog*>(files)->accept();
+    } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      seen.push_back(box->text().toStdString());
+      if (QAbstractButton* yes = box->button(QMessageBox::Yes))
+        yes->click();
+      else
+        box->accept();
+    }
+  });
+  answer.start(20);
+  Trigger("mnuFileSaveAs");
+  answer.stop();
+
+  EXPECT_EQ(seen, (std::vector<std::string>{
+                      "dialog in " + dir.Path(),
+                      "caf\xC3\xA9 raptor.vhm already exists.\nDo you want to replace it?"}));
+  EXPECT_EQ(window->State().Doc.FileName, inner);
+  EXPECT_EQ(dir.Files(), std::vector<std::string>{"d\xF6rr"});
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::current_path() / kLatin1Name));
+}
+
 TEST_F(RawNames, OpenFindsTheFileQtNamesWithAReplacementCharacter) {
   ScriptedUi unused;
   MainWindowOptions options = PlainWindowOptions(unused, programFolder);

@@ -309,6 +309,26 @@ TEST(SaveModelFile, KeepsNoOldCopyAfterASuccessfulSave) {
   EXPECT_EQ(s.host.Caption, path);
 }
 
+// Saved through a symbolic link, the copy is made beside the file the link names: the link's
+// own folder may be one the user cannot write (a link in a shared folder to the user's file).
+TEST(SaveModelFile, ThroughALinkTheCopyLiesBesideTheFileItNames) {
+  TempFolder links, files;
+  const std::string real = files / "m.vhm", link = links / "l.vhm";
+  Spit(real, "previous");
+  fs::create_symlink(real, link);
+  Session s;
+  s.doc.OpenFile(kExample);
+  s.state.FileName = link;
+  s.files.FailDelete = real + ".old";  // keeps the copy where it was made
+  s.doc.CommandSave();
+  EXPECT_EQ(s.files.Steps,
+            (std::vector<std::string>{"copy l.vhm m.vhm.old", "write l.vhm", "delete m.vhm.old"}));
+  EXPECT_EQ(Slurp(real + ".old"), "previous");
+  EXPECT_EQ(Slurp(real), Slurp(kExample));
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(links.Files(), std::vector<std::string>{"l.vhm"});
+}
+
 TEST(SaveModelFile, WritesAFileThatWasDeletedMeanwhileWithoutACopy) {
   TempFolder dir;
   Session s;
@@ -567,6 +587,34 @@ TEST(DocumentCommands, SaveAsIntoAnotherFolderNamesTheTexturesItDoesNotReach) {
   s.ui.Files = {to / "again.vhm"};  // a plain Save As within the new folder says nothing more
   s.doc.CommandSaveAs();
   EXPECT_EQ(s.ui.Messages.size(), 1u);
+}
+
+// Started in the model's folder (`kavernis m.vhm`), the program's working folder is the old
+// folder: a relative map path is reached from the new folder only when it lies below that
+// folder, not because the working folder still holds it.
+TEST(DocumentCommands, SaveAsLooksForRelativeMapPathsFromTheNewFolderNotTheWorkingFolder) {
+  TempFolder from, to;
+  Spit(from / "m.vhm", Slurp(kExample));
+  Spit(from / "hide.bmp", "BM");
+  fs::create_directory(from / "art");
+  Spit(from / "art/mask.bmp", "BM");
+  fs::create_directory(to / "maps");
+  Spit(to / "maps/bump.bmp", "BM");
+  const fs::path before = fs::current_path();
+  fs::current_path(from / "");
+  Session s;
+  s.doc.OpenFile("m.vhm");
+  s.model.Materials[1].OpacityMap = "art\\mask.bmp";  // below the old folder only
+  s.model.Materials[1].BumpMap = "MAPS\\Bump.bmp";    // below the new folder, other case
+  s.ui.Files = {to / "moved.vhm"};
+  s.doc.CommandSaveAs();
+  fs::current_path(before);
+  EXPECT_EQ(s.report.Lines,
+            (std::vector<std::string>{
+                "Texture \"hide.bmp\" is not found from the folder \"" + to / "\".",
+                "Texture \"art\\mask.bmp\" is not found from the folder \"" + to / "\"."}));
+  ASSERT_EQ(s.ui.Messages.size(), 1u);
+  EXPECT_EQ(s.ui.Messages[0].Text.rfind("2 textures of the model are not found", 0), 0u);
 }
 
 }  // namespace
