@@ -215,30 +215,46 @@ size_t PickOneReadPerVertexTwice(World& w) {
   }
   SetMaterial(w.model, w.view, &w.textures, 0);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  w.gl.FrameDepth = {};  // drawn over the frame's depth
   return found;
 }
 
-// A drag over the whole view with culling.
-void PickWholeView(benchmark::State& state, int method) {
+enum class PickMethod { PointsAndTwoReadsPerVertex, OneReadPerVertex, OneRectangleRead };
+
+// A drag over the whole view with culling, after the frame the user drags over. The view's pick
+// reads the depth that frame left; with surfaceDrawn the frame's depth is forgotten before every
+// pick, so that the pick draws the surface itself, as after a change that was not shown yet.
+void PickWholeView(benchmark::State& state, PickMethod method, bool surfaceDrawn = false) {
   World* w = TheWorld(state);
   if (!w) return;
   RenderFrame(w->gl, w->view, FrameScene{w->model, w->edit, true, &w->textures});
   size_t found = 0;
   for (auto _ : state) {
-    if (method == 0)
+    if (surfaceDrawn) w->gl.FrameDepth = {};
+    if (method == PickMethod::PointsAndTwoReadsPerVertex)
       found = PickOneReadPerVertexTwice(*w);
     else
       found = PickVertices(w->Scene(), w->gl, 1, 0, 0, kW, kH,
-                           method == 1 ? DepthReads::OnePerVertex : DepthReads::OneRectangle)
+                           method == PickMethod::OneReadPerVertex ? DepthReads::OnePerVertex
+                                                                  : DepthReads::OneRectangle)
                   .size();
     benchmark::DoNotOptimize(found);
   }
   state.counters["found"] = static_cast<double>(found);
 }
 
-void BM_Pick_PointsAndTwoReadsPerVertex(benchmark::State& state) { PickWholeView(state, 0); }
-void BM_Pick_OneReadPerVertex(benchmark::State& state) { PickWholeView(state, 1); }
-void BM_Pick_OneRectangleRead(benchmark::State& state) { PickWholeView(state, 2); }
+void BM_Pick_PointsAndTwoReadsPerVertex(benchmark::State& state) {
+  PickWholeView(state, PickMethod::PointsAndTwoReadsPerVertex);
+}
+void BM_Pick_OneReadPerVertex(benchmark::State& state) {
+  PickWholeView(state, PickMethod::OneReadPerVertex);
+}
+void BM_Pick_OneRectangleRead(benchmark::State& state) {
+  PickWholeView(state, PickMethod::OneRectangleRead);
+}
+void BM_Pick_OneRectangleRead_SurfaceDrawn(benchmark::State& state) {
+  PickWholeView(state, PickMethod::OneRectangleRead, true);
+}
 
 BENCHMARK(BM_DrawMesh_OnePairPerFace)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawMesh_SameMaterialRuns)->Unit(benchmark::kMillisecond);
@@ -248,6 +264,7 @@ BENCHMARK(BM_Frame_EditingBoth_OneCallPerCorner)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pick_PointsAndTwoReadsPerVertex)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pick_OneReadPerVertex)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pick_OneRectangleRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Pick_OneRectangleRead_SurfaceDrawn)->Unit(benchmark::kMillisecond);
 
 // Keeps the real time per iteration of every run by name, for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -285,6 +302,9 @@ int main(int argc, char** argv) {
   reporter.PrintRatio("Pick, points and two reads per vertex / one rectangle read",
                       "BM_Pick_PointsAndTwoReadsPerVertex", "BM_Pick_OneRectangleRead",
                       "at least 10");
+  reporter.PrintRatio("  the same, the pick drawing the surface itself",
+                      "BM_Pick_PointsAndTwoReadsPerVertex", "BM_Pick_OneRectangleRead_SurfaceDrawn",
+                      "no target; after a change not shown yet");
   benchmark::Shutdown();
   return 0;
 }

@@ -43,7 +43,8 @@ SaveOutcome SaveModelFile(const Model& model, const std::string& path, Ui& ui,
     ShowReadOnlyRefusal(ui);
     return SaveOutcome::ReadOnly;
   }
-  const std::string old = path + ".old";
+  // Beside the file itself, not beside a link to it: the link's folder may not be writable.
+  const std::string old = FileBehindLinks(path) + ".old";
   const bool makeCopy = !files.Exists(old);
   std::string why;
   if (makeCopy && !files.Copy(path, old, why)) {

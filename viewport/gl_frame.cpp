@@ -1,14 +1,17 @@
 #include "viewport/gl_frame.h"
 
 #include <GL/gl.h>
+#include <GL/glext.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "viewport/camera_labels.h"
 #include "viewport/cameras.h"
 #include "viewport/draw_model.h"
 #include "viewport/materials.h"
+#include "viewport/texture_table.h"
 
 namespace kav {
 namespace {
@@ -18,6 +21,22 @@ double Bounded(double v) {
   constexpr double kLimit = 1.0e6;
   if (std::isnan(v)) return -kLimit;
   return std::clamp(v, -kLimit, kLimit);
+}
+
+// A 64-bit hash of raw bytes, eight at a time: cheap enough for every frame.
+uint64_t HashBytes(uint64_t h, const void* data, size_t size) {
+  const auto* bytes = static_cast<const unsigned char*>(data);
+  size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, bytes + i, 8);
+    h = (h ^ word) * 0x9E3779B97F4A7C15ull;
+    h ^= h >> 29;
+  }
+  uint64_t tail = 0;
+  std::memcpy(&tail, bytes + i, size - i);
+  h = (h ^ tail ^ size) * 0x9E3779B97F4A7C15ull;
+  return h ^ (h >> 32);
 }
 
 void SetBaseState() {
@@ -91,7 +110,7 @@ void DrawCameraLabel(const GLViewport& gl, int16_t camera) {
 void InitGL(GLViewport& gl) {
   SetBaseState();
   glEnable(GL_COLOR_MATERIAL);
-  glPolygonOffset(1.0f, 1.0f);
+  glPolygonOffset(SurfaceOffsetFactor, SurfaceOffsetUnits);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glLineStipple(1, 0xAAAA);
   glAlphaFunc(GL_GREATER, 0.5f);
@@ -127,9 +146,18 @@ void RenderFrame(const GLViewport& gl, const ViewState& view, const FrameScene& 
   // The window system may have moved the viewport since the last resize.
   glViewport(0, 0, gl.ViewportWidth, gl.ViewportHeight);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glPolygonOffset(SurfaceOffsetFactor, SurfaceOffsetUnits);
   SetupView(view, gl.AspectRatio);
-  if (scene.FileOpen)
-    DrawModel(DrawScene{scene.TheModel, scene.Edit, view, scene.Textures, scene.Path});
+  gl.FrameDepth = {};
+  if (scene.FileOpen) {
+    const DrawScene drawn{scene.TheModel, scene.Edit, view, scene.Textures, scene.Path};
+    // Of what follows, only the mesh (in "Shaded" its overlay) writes depth: the overlay in
+    // "Both" lands on it exactly, the grid, the points and the isolines leave depth as it is,
+    // the bones, the rectangle and the label are drawn without the depth test.
+    const SurfaceDepth depth = MeshSurfaceDepth(drawn, gl, scene.Edit.EditedMesh(scene.TheModel));
+    DrawModel(drawn);
+    gl.FrameDepth = depth;
+  }
   SetMaterial(scene.TheModel, view, scene.Textures, 0);
   glDisable(GL_LIGHTING);
 
@@ -163,6 +191,41 @@ void RenderFrame(const GLViewport& gl, const ViewState& view, const FrameScene& 
   glFinish();
 }
 
-void ShutdownGL(GLViewport& gl) { gl.Ready = false; }
+void ShutdownGL(GLViewport& gl) {
+  gl.Ready = false;
+  gl.FrameDepth = {};
+}
+
+SurfaceDepth MeshSurfaceDepth(const DrawScene& scene, const GLViewport& gl, int32_t mesh) {
+  const ViewState& v = scene.View;
+  const Mesh* m = scene.TheModel.Meshes.At(mesh);
+  SurfaceDepth key;
+  // Wireframe lines and normals write depth of their own.
+  if (!m || v.ActiveTab != 1 || v.ViewWireframe || v.ViewNormals) return key;
+  // A cut-out's depth depends on the texels as well; those faces are always drawn again.
+  constexpr int16_t ShadeShaded = 1;
+  if (scene.Edit.ShadeMode != ShadeShaded && v.ViewTextures && scene.Textures)
+    for (const Material& material : scene.TheModel.Materials) {
+      const Texture* t = scene.Textures->Textures.At(material.TextureId);
+      if (t && t->HasOpacity) return key;
+    }
+  key.Valid = true;
+  key.Mesh = mesh;
+  key.Width = gl.ViewportWidth;
+  key.Height = gl.ViewportHeight;
+  GLint framebuffer = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &framebuffer);
+  key.Framebuffer = framebuffer;
+  key.CullBack = !v.ViewBackfaces;
+  glGetDoublev(GL_MODELVIEW_MATRIX, key.Modelview.data());
+  glGetDoublev(GL_PROJECTION_MATRIX, key.Projection.data());
+  uint64_t h = 0x84222325CBF29CE4ull;
+  if (m->VertexCount() > 0)
+    h = HashBytes(h, m->Vertices.Raw().data(), m->Vertices.Raw().size() * sizeof(Vec3));
+  if (m->FaceCount() > 0)
+    h = HashBytes(h, m->Faces.Raw().data(), m->Faces.Raw().size() * sizeof(Face));
+  key.Shape = h;
+  return key;
+}
 
 }  // namespace kav

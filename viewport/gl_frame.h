@@ -2,6 +2,7 @@
 // The one rendering context of the view: its fixed-function state, the viewport size and the
 // frame that redraws everything. Every routine here expects the context to be current (the
 // window makes it so before it calls them) and does nothing while none was set up.
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -13,6 +14,26 @@
 
 namespace kav {
 
+// Filled faces are drawn this far behind their own depth, in the frame and in picking alike: the
+// points and lines of a frame stay in front of the faces they lie on, and a picked vertex is not
+// hidden by its own faces in the pixels next to it (twice their depth slope per pixel).
+inline constexpr float SurfaceOffsetFactor = 2.0f, SurfaceOffsetUnits = 1.0f;
+
+// What the depth buffer holds after a frame of the Editing tab when it holds the edited mesh's
+// surface and nothing else, drawn as picking draws it: which mesh, of what shape, with which
+// matrices into which framebuffer of which size. A pick with an equal key reads the frame's depth
+// instead of drawing the surface again.
+struct SurfaceDepth {
+  bool Valid = false;
+  int32_t Mesh = 0;
+  int32_t Width = 0, Height = 0;
+  int32_t Framebuffer = 0;
+  bool CullBack = false;
+  uint64_t Shape = 0;  // hash of the positions and faces
+  std::array<double, 16> Modelview{}, Projection{};
+  bool operator==(const SurfaceDepth&) const = default;
+};
+
 struct GLViewport {
   bool Ready = false;  // a rendering context exists
   int32_t ViewportWidth = 1;
@@ -22,6 +43,9 @@ struct GLViewport {
   // and everything drawn count device pixels.
   double DevicePixelRatio = 1;
   std::vector<uint8_t> CameraLabels;
+  // What the last frame left in the depth buffer. Whatever draws into the view's framebuffer
+  // outside RenderFrame and PickVertices resets it.
+  mutable SurfaceDepth FrameDepth;
 };
 
 // Sets the state every frame relies on, the grey clear colour, and reads the label images.
@@ -45,6 +69,11 @@ struct FrameScene {
 void RenderFrame(const GLViewport& gl, const ViewState& view, const FrameScene& scene);
 
 void ShutdownGL(GLViewport& gl);
+
+// The key of the depth a frame of this scene leaves when the current matrices are the view's
+// (after SetupView): not valid unless it is the edited mesh's surface alone (Editing tab, no
+// wireframe, no normals, no material that cuts holes).
+SurfaceDepth MeshSurfaceDepth(const DrawScene& scene, const GLViewport& gl, int32_t mesh);
 
 // The device pixel (column, row from the bottom) under a mouse position given in the window's
 // logical pixels, y downwards. The select rectangle is drawn through these pixels and picking

@@ -186,7 +186,7 @@ void DrawSurfaceDepth(const DrawScene& scene, const Mesh& mesh, const FaceFilter
   glDepthMask(GL_TRUE);
   glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
   glEnable(GL_POLYGON_OFFSET_FILL);
-  glPolygonOffset(2.0f, 1.0f);
+  glPolygonOffset(SurfaceOffsetFactor, SurfaceOffsetUnits);
   if (v.ViewBackfaces)
     glDisable(GL_CULL_FACE);
   else
@@ -247,7 +247,6 @@ void DrawSurfaceDepth(const DrawScene& scene, const Mesh& mesh, const FaceFilter
     }
     if (open) glEnd();
   }
-  glPolygonOffset(1.0f, 1.0f);
   SetMaterial(scene.TheModel, v, scene.Textures, 0);
   glDisable(GL_LIGHTING);
 }
@@ -328,9 +327,15 @@ std::vector<int32_t> PickVertices(const DrawScene& scene, const GLViewport& gl, 
     filter.X2 = std::max(filter.X2, c.Bx + 3.0);
     filter.Y2 = std::max(filter.Y2, c.By + 3.0);
   }
-  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-  DrawSurfaceDepth(scene, *m, filter);
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  // The frame on screen left the surface's depth behind when it was drawn from this camera at
+  // this size with this mesh; otherwise it is drawn here (and the frame's depth is gone).
+  const SurfaceDepth key = MeshSurfaceDepth(scene, gl, mesh);
+  if (!key.Valid || !(key == gl.FrameDepth)) {
+    gl.FrameDepth = {};
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    DrawSurfaceDepth(scene, *m, filter);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  }
   // The surface hides a vertex where it lies in front of it at any pixel of its block: a surface
   // whose edge runs through the vertex covers the pixels on its own side only.
   const DepthImage depth(candidates, reads, gl.ViewportWidth, gl.ViewportHeight);

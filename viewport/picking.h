@@ -1,8 +1,10 @@
 #pragma once
 // Finding the vertices of a mesh under a click or inside a dragged rectangle of the view. The
-// vertices are projected here with the view's own matrices; with "Cull Vertices" the mesh's
-// surface is drawn into the depth buffer only (nothing of it is seen; the caller redraws) and
-// read back once, so that a vertex is found only where the surface does not hide it.
+// vertices are projected here with the view's own matrices; with "Cull Vertices" the depth of
+// the mesh's surface is read back once, so that a vertex is found only where the surface does
+// not hide it. That depth is the one the last frame left when it showed the same mesh from the
+// same camera (GLViewport::FrameDepth); otherwise the surface is drawn into the depth buffer only
+// (nothing of it is seen; the caller redraws).
 #include <cstdint>
 #include <vector>
 

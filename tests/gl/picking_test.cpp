@@ -317,6 +317,99 @@ TEST(Picking, OpacityHolesLetVerticesBehindThroughInDisplayAndPicking) {
   }
 }
 
+// A pick right after the frame reads the depth that frame left: cleared to the near plane behind
+// its back, it hides everything. Once the frame no longer shows the mesh as the pick sees it
+// (moved, from another camera, drawn as wire), the pick draws the surface itself.
+TEST(Picking, APickReadsTheFramesDepthOnlyWhileTheFrameShowsWhatItPicks) {
+  auto spoilDepth = [] {
+    glClearDepth(0);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glClearDepth(1);
+  };
+  {
+    Quads s;
+    ASSERT_TRUE(s.gl.Valid());
+    spoilDepth();
+    EXPECT_EQ(s.Pick(0, 0, 199, 149), Found{}) << "the frame's depth was read";
+  }
+  struct Case {
+    const char* name;
+    void (*change)(Quads&);
+    Found found;
+  };
+  const Case cases[] = {
+      {"back quad moved in front",
+       [](Quads& s) {
+         for (int32_t i = 5; i <= 8; ++i) s.model.Meshes[1].Vertices[i].z = 1;
+       },
+       {5, 6, 7, 8, 11}},
+      {"camera turned round",
+       [](Quads& s) {
+         s.view.ViewBackfaces = true;
+         s.view.Cameras[CameraBack].AngleY = 180;
+       },
+       {5, 6, 7, 8, 10, 11}},
+      {"last frame in wireframe",
+       [](Quads& s) {
+         s.view.ViewWireframe = true;
+         s.Render();
+         s.view.ViewWireframe = false;
+       },
+       {1, 2, 3, 4, 9, 11}},
+      {"view resized",
+       [](Quads& s) { ResizeViewport(s.viewport, test::kViewW, test::kViewH - 10); },
+       {1, 2, 3, 4, 9, 11}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Quads s;
+    ASSERT_TRUE(s.gl.Valid());
+    c.change(s);
+    spoilDepth();
+    EXPECT_EQ(s.Pick(0, 0, 199, 149), c.found);
+  }
+}
+
+// On the sample creature, in every shade mode, with and without back faces, from several
+// cameras, the depth a frame leaves finds exactly what the surface drawn by the pick finds.
+TEST(Picking, TheFramesDepthFindsWhatTheDrawnSurfaceFinds) {
+  Scene s;
+  ASSERT_TRUE(s.gl.Valid());
+  s.model = sample::BuildRaptor();
+  s.model.SkinMesh = 1;
+  s.view.ActiveTab = 1;
+  s.view.ViewLighting = true;
+  s.view.ViewGrid = true;
+  s.view.ViewIsolines = true;
+  s.view.Cameras[CameraPerspective].Distance = -1.2f;
+  s.view.Cameras[CameraPerspective].PanY = -0.6f;
+  s.view.Cameras[CameraLeft].Distance = 0.4f;
+  s.view.Cameras[CameraLeft].PanY = -0.6f;
+  s.view.Cameras[CameraTop].Distance = 0.4f;
+  for (int16_t camera : {CameraPerspective, CameraLeft, CameraTop}) {
+    s.view.CurrentCamera = camera;
+    for (int16_t shade : {0, 1, 2}) {
+      for (bool backfaces : {false, true}) {
+        SCOPED_TRACE(std::to_string(camera) + " " + std::to_string(shade) +
+                     (backfaces ? " back faces" : ""));
+        s.edit.ShadeMode = shade;
+        s.view.ViewBackfaces = backfaces;
+        s.Render();
+        ASSERT_TRUE(s.viewport.FrameDepth.Valid);
+        DrawScene scene{s.model, s.edit, s.view, &s.textures};
+        const Found fromFrame =
+            PickVertices(scene, s.viewport, 1, 0, 0, test::kViewW - 1, test::kViewH - 1);
+        s.viewport.FrameDepth = {};
+        const Found drawn =
+            PickVertices(scene, s.viewport, 1, 0, 0, test::kViewW - 1, test::kViewH - 1);
+        EXPECT_EQ(fromFrame, drawn);
+        const size_t all = static_cast<size_t>(s.model.Meshes[1].VertexCount());
+        EXPECT_TRUE(drawn.size() > all / 20 && drawn.size() < all) << drawn.size();
+      }
+    }
+  }
+}
+
 // The one rectangle read and the reads per vertex find the same vertices, on the sample
 // creature from several cameras, with and without culling.
 TEST(Picking, OneRectangleReadFindsWhatOneReadPerVertexFinds) {
