@@ -187,14 +187,41 @@ std::vector<int> JointBones(const tinygltf::Model& gltf, const tinygltf::Skin& s
   return bones;
 }
 
+// The reader also tries the working folder for a file the glTF names; only the glTF's own
+// folder is meant, so every other place counts as missing. user_data is that folder, ending
+// in a separator.
+bool ExistsBesideTheFile(const std::string& path, void* folder) {
+  const std::string& own = *static_cast<const std::string*>(folder);
+  return path.compare(0, own.size(), own) == 0 && tinygltf::FileExists(path, nullptr);
+}
+
+// The reader's complaint without the piece of the file the JSON parser quotes (a cut-off
+// .gltf would quote kilobytes of base64, a binary file bytes that are no text), kept short.
+std::string ReaderComplaint(std::string error) {
+  const size_t quote = error.find("; last read:");
+  if (quote != std::string::npos) error.erase(quote);
+  while (!error.empty() && (error.back() == '\n' || error.back() == '\r')) error.pop_back();
+  constexpr size_t MaxLength = 200;
+  if (error.size() > MaxLength) {
+    size_t cut = MaxLength - 3;
+    while (cut > 0 && (static_cast<unsigned char>(error[cut]) & 0xC0) == 0x80) --cut;
+    error = error.substr(0, cut) + "...";
+  }
+  return error.empty() ? "it is not a glTF file" : error;
+}
+
 tinygltf::Model LoadFile(const std::string& path) {
   std::string bytes, error;
   if (!ReadWholeFile(path, bytes, error)) throw ImportError(error);
   tinygltf::TinyGLTF loader;
   loader.SetImageLoader(SkipImage, nullptr);
+  std::string folder = FolderOf(path);
+  if (folder.empty()) folder = "./";
+  loader.SetFsCallbacks(tinygltf::FsCallbacks{ExistsBesideTheFile, tinygltf::ExpandFilePath,
+                                              tinygltf::ReadWholeFile, tinygltf::WriteWholeFile,
+                                              &folder});
   tinygltf::Model gltf;
   std::string warning;
-  const std::string folder = FolderOf(path);
   bool ok;
   if (bytes.size() >= 4 && bytes.compare(0, 4, "glTF") == 0)
     ok = loader.LoadBinaryFromMemory(&gltf, &error, &warning,
@@ -203,10 +230,7 @@ tinygltf::Model LoadFile(const std::string& path) {
   else
     ok = loader.LoadASCIIFromString(&gltf, &error, &warning, bytes.data(),
                                     static_cast<unsigned int>(bytes.size()), folder);
-  if (!ok) {
-    while (!error.empty() && (error.back() == '\n' || error.back() == '\r')) error.pop_back();
-    throw ImportError(error.empty() ? "it is not a glTF file" : error);
-  }
+  if (!ok) throw ImportError(ReaderComplaint(error));
   return gltf;
 }
 
