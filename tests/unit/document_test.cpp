@@ -329,6 +329,21 @@ TEST(SaveModelFile, ThroughALinkTheCopyLiesBesideTheFileItNames) {
   EXPECT_EQ(links.Files(), std::vector<std::string>{"l.vhm"});
 }
 
+// A name as long as a folder entry may be has no room for ".old": the file is still saved
+// (replaced whole, as always), without the copy.
+TEST(SaveModelFile, ANameWithNoRoomForTheCopysSuffixIsSavedWithoutIt) {
+  TempFolder dir;
+  const std::string name = std::string(251, 'a') + ".vhm", path = dir / name;
+  Spit(path, "previous");
+  Session s;
+  s.doc.OpenFile(kExample);
+  EXPECT_EQ(SaveModelFile(s.model, path, s.ui, s.files), SaveOutcome::Written);
+  EXPECT_TRUE(s.ui.Messages.empty()) << s.ui.Messages.front().Text;
+  EXPECT_EQ(s.files.Steps, std::vector<std::string>{"write " + name});
+  EXPECT_EQ(Slurp(path), Slurp(kExample));
+  EXPECT_EQ(dir.Files(), std::vector<std::string>{name});
+}
+
 TEST(SaveModelFile, WritesAFileThatWasDeletedMeanwhileWithoutACopy) {
   TempFolder dir;
   Session s;
