@@ -57,9 +57,9 @@ int RunListChooser(const QString& objectName, const QString& caption, const QStr
   return dialog.Result();
 }
 
-WeightsModeDialog::WeightsModeDialog(QWidget* parent) : QDialog(parent) {
+WeightsModeDialog::WeightsModeDialog(QWidget* parent, const QString& title) : QDialog(parent) {
   setObjectName(QStringLiteral("frmWeights"));
-  setWindowTitle(QStringLiteral("Load Weights"));
+  setWindowTitle(title);
   setModal(true);
   byIndex_ = new QRadioButton(QStringLiteral("Assign By Index"), this);
   byIndex_->setObjectName(QStringLiteral("optAssignMode"));
@@ -82,8 +82,8 @@ WeightsModeDialog::WeightsModeDialog(QWidget* parent) : QDialog(parent) {
   });
 }
 
-WeightsMode RunWeightsModeDialog(QWidget* parent) {
-  WeightsModeDialog dialog(parent);
+WeightsMode RunWeightsModeDialog(QWidget* parent, const QString& title) {
+  WeightsModeDialog dialog(parent, title);
   dialog.exec();
   return dialog.Result();
 }

@@ -32,7 +32,8 @@ int RunListChooser(const QString& objectName, const QString& caption, const QStr
 class WeightsModeDialog : public QDialog {
   Q_OBJECT
  public:
-  explicit WeightsModeDialog(QWidget* parent = nullptr);
+  explicit WeightsModeDialog(QWidget* parent = nullptr,
+                             const QString& title = QStringLiteral("Load Weights"));
   // Cancel until OK is clicked, so that the window's close box also means Cancel.
   WeightsMode Result() const { return result_; }
 
@@ -42,6 +43,7 @@ class WeightsModeDialog : public QDialog {
   WeightsMode result_ = WeightsMode::Cancel;
 };
 
-WeightsMode RunWeightsModeDialog(QWidget* parent);
+WeightsMode RunWeightsModeDialog(QWidget* parent,
+                                 const QString& title = QStringLiteral("Load Weights"));
 
 }  // namespace kav

@@ -9,10 +9,8 @@ namespace kav {
 
 void frmMain::BuildControls() {
   setFont(Font("Tahoma"));
-  client_ = new QWidget(this);
-  client_->setObjectName("frmMainClient");
+  client_ = new ClientArea(this);
   setCentralWidget(client_);
-  client_->installEventFilter(this);
 
   if (OpenGLAvailable()) {
     picMain_ = Named(new GLView(*this, client_), "picMain");
@@ -33,6 +31,7 @@ void frmMain::BuildControls() {
       editor_, {askMirror_, state_.Doc.DialogPath, [this] { RenderFrame(); }}, client_);
   tools_ = std::make_unique<ToolButtons>(client_, [this](int16_t tool) { SetToolMode(tool); });
   status_ = std::make_unique<StatusPanels>(client_);
+  client_->SetParts({view_, tabMain_, fraViewing_, fraEditing_, tools_->Bar(), status_.get()});
 
   // The tools' pointer pictures, kept as the invisible images that hold them.
   const std::pair<const char*, ToolPicture> images[] = {{"imgSelect", ToolPicture::Select},

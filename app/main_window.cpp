@@ -1,4 +1,4 @@
-// frmMain: construction, start-up, shut-down, the layout rule and the window-wide events.
+// frmMain: construction, start-up, shut-down, the window's own events and the view's drawing.
 #include "app/main_window.h"
 
 #include <QApplication>
@@ -156,24 +156,6 @@ void frmMain::SetCaption(const std::string& fileName) {
   setWindowTitle(title);
 }
 
-void frmMain::resizeEvent(QResizeEvent* event) {
-  QMainWindow::resizeEvent(event);  // the client area follows through its own resize
-}
-
-void frmMain::Layout() {
-  if (!client_) return;
-  const int W = client_->width(), H = client_->height();
-  const int A = W - 175 - 8, B = H - 26 - 4 - 19;
-  view_->setGeometry(2, 2, std::max(A, 1), std::max(B + 26, 1));
-  tabMain_->setGeometry(A + 6, 2, 175, std::max(B, 1));
-  tools_->Bar()->setGeometry(A + 6, B + 4, 175, 26);
-  fraViewing_->move(A + 12, 27);
-  fraEditing_->move(A + 12, 27);
-  fraViewing_->raise();
-  fraEditing_->raise();
-  status_->Place(W, H, A + 6, B + 4);
-}
-
 void frmMain::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
   if (event->type() == QEvent::WindowStateChange && isMinimized() && log_->isVisible())
@@ -199,12 +181,6 @@ void frmMain::ViewWheel(QWheelEvent* event) {
 void frmMain::MouseWheel(int32_t, int32_t notches, int32_t, int32_t) {
   ViewWheelZoom(state_.View, notches);
   RenderFrame();
-}
-
-// The client area lays its controls out anew whenever its size changes.
-bool frmMain::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == client_ && event->type() == QEvent::Resize) Layout();
-  return QMainWindow::eventFilter(watched, event);
 }
 
 void frmMain::RenderFrame() {

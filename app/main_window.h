@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "app/app_state.h"
+#include "app/client_area.h"
 #include "app/editing_panel.h"
 #include "app/gl_texture_loader.h"
 #include "app/log_window.h"
@@ -99,9 +100,7 @@ class frmMain : public QMainWindow, private DocumentHost, private EditorListener
 
  protected:
   void closeEvent(QCloseEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // DocumentHost
@@ -123,7 +122,6 @@ class frmMain : public QMainWindow, private DocumentHost, private EditorListener
   void BuildControls();
   std::vector<MenuEntry> MenuTable();
   void ReadMenuFlags();
-  void Layout();
   void TabClicked(int index);
 
   void ReloadTexturesCommand();
@@ -153,7 +151,7 @@ class frmMain : public QMainWindow, private DocumentHost, private EditorListener
   std::vector<std::string> editNames_;
   NewModelWindow newModel_;
 
-  QWidget* client_ = nullptr;
+  ClientArea* client_ = nullptr;
   GLView* picMain_ = nullptr;
   // What the user sees as picMain: the GL view itself, or a blank stand-in without OpenGL, when
   // the GL view is kept out of the window (detachedView_ owns it then).

@@ -28,4 +28,8 @@ int32_t QtChoosers::ShowMeshChooser(const std::vector<std::string>& lines, int32
 
 WeightsMode QtChoosers::ShowWeightsChooser() { return RunWeightsModeDialog(parent_); }
 
+WeightsMode QtChoosers::ShowMatchChooser(const std::string& title) {
+  return RunWeightsModeDialog(parent_, QString::fromStdString(title));
+}
+
 }  // namespace kav

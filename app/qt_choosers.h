@@ -13,6 +13,7 @@ class QtChoosers : public Choosers {
   int32_t ShowBoneChooser(const std::vector<std::string>& lines, int32_t current) override;
   int32_t ShowMeshChooser(const std::vector<std::string>& lines, int32_t current) override;
   WeightsMode ShowWeightsChooser() override;
+  WeightsMode ShowMatchChooser(const std::string& title) override;
 
  private:
   QWidget* parent_;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <stdexcept>
 
 #include "interchange/gltf_export.h"
@@ -150,18 +151,38 @@ GltfVertices ReadVertices(const tinygltf::Model& gltf, const tinygltf::Mesh& mes
   return out;
 }
 
-// The node with a skin whose mesh is named like the model's mesh, else the first with a skin;
-// nullptr when no node has both.
-const tinygltf::Node* SkinnedNode(const tinygltf::Model& gltf, const std::string& meshName) {
+// The node with a skin whose mesh is named like the edited mesh; else the first with a skin
+// whose mesh is named like no other mesh of the model (files of other packages name their
+// meshes as they like). A skinned mesh named like another mesh of the model (the skin, when
+// the shadow skin is edited) is that mesh, not the edited one: it is only kept in `other`.
+struct SkinnedNodes {
+  const tinygltf::Node* Match = nullptr;
+  const tinygltf::Node* Other = nullptr;
+};
+
+SkinnedNodes FindSkinnedNode(const tinygltf::Model& gltf, const Model& model, int32_t mesh) {
+  SkinnedNodes found;
   const tinygltf::Node* first = nullptr;
   for (const tinygltf::Node& node : gltf.nodes) {
     if (node.skin < 0 || node.skin >= static_cast<int>(gltf.skins.size()) || node.mesh < 0 ||
         node.mesh >= static_cast<int>(gltf.meshes.size()))
       continue;
-    if (!first) first = &node;
-    if (Utf8ToLatin1(gltf.meshes[node.mesh].name) == meshName) return &node;
+    const std::optional<std::string> name = Utf8ToLatin1(gltf.meshes[node.mesh].name);
+    if (name == model.Meshes[mesh].Name) {
+      found.Match = &node;
+      return found;
+    }
+    bool another = false;
+    for (int32_t m = 1; name && m <= model.MeshCount(); ++m)
+      if (m != mesh && model.Meshes[m].Name == *name) another = true;
+    if (another) {
+      if (!found.Other) found.Other = &node;
+    } else if (!first) {
+      first = &node;
+    }
   }
-  return first;
+  found.Match = first;
+  return found;
 }
 
 // The bone each joint of the skin names; -1 for a joint whose name matches no bone.
@@ -187,14 +208,41 @@ std::vector<int> JointBones(const tinygltf::Model& gltf, const tinygltf::Skin& s
   return bones;
 }
 
+// The reader also tries the working folder for a file the glTF names; only the glTF's own
+// folder is meant, so every other place counts as missing. user_data is that folder, ending
+// in a separator.
+bool ExistsBesideTheFile(const std::string& path, void* folder) {
+  const std::string& own = *static_cast<const std::string*>(folder);
+  return path.compare(0, own.size(), own) == 0 && tinygltf::FileExists(path, nullptr);
+}
+
+// The reader's complaint without the piece of the file the JSON parser quotes (a cut-off
+// .gltf would quote kilobytes of base64, a binary file bytes that are no text), kept short.
+std::string ReaderComplaint(std::string error) {
+  const size_t quote = error.find("; last read:");
+  if (quote != std::string::npos) error.erase(quote);
+  while (!error.empty() && (error.back() == '\n' || error.back() == '\r')) error.pop_back();
+  constexpr size_t MaxLength = 200;
+  if (error.size() > MaxLength) {
+    size_t cut = MaxLength - 3;
+    while (cut > 0 && (static_cast<unsigned char>(error[cut]) & 0xC0) == 0x80) --cut;
+    error = error.substr(0, cut) + "...";
+  }
+  return error.empty() ? "it is not a glTF file" : error;
+}
+
 tinygltf::Model LoadFile(const std::string& path) {
   std::string bytes, error;
   if (!ReadWholeFile(path, bytes, error)) throw ImportError(error);
   tinygltf::TinyGLTF loader;
   loader.SetImageLoader(SkipImage, nullptr);
+  std::string folder = FolderOf(path);
+  if (folder.empty()) folder = "./";
+  loader.SetFsCallbacks(tinygltf::FsCallbacks{ExistsBesideTheFile, tinygltf::ExpandFilePath,
+                                              tinygltf::ReadWholeFile, tinygltf::WriteWholeFile,
+                                              &folder});
   tinygltf::Model gltf;
   std::string warning;
-  const std::string folder = FolderOf(path);
   bool ok;
   if (bytes.size() >= 4 && bytes.compare(0, 4, "glTF") == 0)
     ok = loader.LoadBinaryFromMemory(&gltf, &error, &warning,
@@ -203,10 +251,7 @@ tinygltf::Model LoadFile(const std::string& path) {
   else
     ok = loader.LoadASCIIFromString(&gltf, &error, &warning, bytes.data(),
                                     static_cast<unsigned int>(bytes.size()), folder);
-  if (!ok) {
-    while (!error.empty() && (error.back() == '\n' || error.back() == '\r')) error.pop_back();
-    throw ImportError(error.empty() ? "it is not a glTF file" : error);
-  }
+  if (!ok) throw ImportError(ReaderComplaint(error));
   return gltf;
 }
 
@@ -231,7 +276,15 @@ bool ImportGltfWeights(ModelEdit& edit, int32_t mesh, const std::string& path, G
                     MsgIcon::Exclamation, MsgButtons::Ok);
       return false;
     }
-    const tinygltf::Node* node = SkinnedNode(gltf, target.Name);
+    const SkinnedNodes nodes = FindSkinnedNode(gltf, model, mesh);
+    const tinygltf::Node* node = nodes.Match;
+    if (!node && nodes.Other) {
+      ui.MessageBox("The glTF file has no mesh \"" + target.Name + "\"; its skinned mesh \"" +
+                        *Utf8ToLatin1(gltf.meshes[nodes.Other->mesh].name) +
+                        "\" is another mesh of the model. Nothing was changed.",
+                    MsgIcon::Exclamation, MsgButtons::Ok);
+      return false;
+    }
     if (!node) {
       ui.MessageBox("The glTF file has no skinned mesh: it holds no assignments to read.",
                     MsgIcon::Exclamation, MsgButtons::Ok);

@@ -60,7 +60,7 @@ bool ImportGltfWeightsAsking(Editor& editor, std::string& dialogPath) {
     }
     editor.Dialogs().MessageBox("File does not exist.", MsgIcon::Exclamation, MsgButtons::Ok);
   }
-  const WeightsMode mode = editor.Choose().ShowWeightsChooser();
+  const WeightsMode mode = editor.Choose().ShowMatchChooser(std::string(ImportGltfStepName));
   if (mode == WeightsMode::Cancel) return false;
   const GltfMatch match =
       mode == WeightsMode::ByPosition ? GltfMatch::ByPosition : GltfMatch::ByIndex;

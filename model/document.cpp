@@ -1,5 +1,7 @@
 #include "model/document.h"
 
+#include <limits.h>
+
 #include <filesystem>
 
 #include "model/strings.h"
@@ -43,8 +45,12 @@ SaveOutcome SaveModelFile(const Model& model, const std::string& path, Ui& ui,
     ShowReadOnlyRefusal(ui);
     return SaveOutcome::ReadOnly;
   }
-  const std::string old = path + ".old";
-  const bool makeCopy = !files.Exists(old);
+  // Beside the file itself, not beside a link to it: the link's folder may not be writable.
+  const std::string old = FileBehindLinks(path) + ".old";
+  // A name as long as a folder entry may be has no room for the suffix; the file is replaced
+  // whole anyway, so it is saved without the copy.
+  const bool roomForCopy = std::filesystem::path(old).filename().native().size() <= NAME_MAX;
+  const bool makeCopy = roomForCopy && !files.Exists(old);
   std::string why;
   if (makeCopy && !files.Copy(path, old, why)) {
     // A copy that reached its place but could not be made durable is not kept either.

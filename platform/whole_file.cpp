@@ -193,7 +193,14 @@ bool Replace(SystemCalls& calls, const std::string& path, const Target& target,
   std::string temporary;
   int fd = CreateTemporary(calls, target.Path, keep ? 0600 : 0666, temporary);
   if (fd < 0) {
-    error = Failure("Cannot create file", path, errno);
+    const int createError = errno;
+    // A file that is there is replaced by a new one beside it: say that the folder refused it,
+    // the file itself may well be writable.
+    const std::string folder = FolderPart(target.Path);
+    error = target.St ? "Cannot replace file " + Quoted(path) +
+                            ": no new file can be made in its folder " +
+                            Quoted(folder.empty() ? "." : folder) + ": " + ErrorText(createError)
+                      : Failure("Cannot create file", path, createError);
     return false;
   }
   int failed = 0;
@@ -281,6 +288,12 @@ bool CopyWholeFile(const std::string& from, const std::string& to, std::string& 
     return false;
   }
   return WriteTo(calls, to, bytes, &st, error);
+}
+
+std::string FileBehindLinks(const std::string& path, SystemCalls& calls) {
+  Target target;
+  std::string error;
+  return ResolveTarget(calls, path, target, error) ? target.Path : path;
 }
 
 bool RemoveFile(const std::string& path, std::string& error, SystemCalls& calls) {

@@ -30,6 +30,10 @@ bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string
 bool CopyWholeFile(const std::string& from, const std::string& to, std::string& error,
                    SystemCalls& calls = ThisSystem());
 
+// The file a write of path replaces: path with its symbolic links followed; path itself when it
+// is no link or a link cannot be followed.
+std::string FileBehindLinks(const std::string& path, SystemCalls& calls = ThisSystem());
+
 // Removes the file (a link itself, not what it names).
 bool RemoveFile(const std::string& path, std::string& error, SystemCalls& calls = ThisSystem());
 

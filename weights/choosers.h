@@ -23,6 +23,12 @@ class Choosers {
   virtual int32_t ShowMeshChooser(const std::vector<std::string>& lines, int32_t current) = 0;
   // Shows frmWeights with "Assign By Index" chosen.
   virtual WeightsMode ShowWeightsChooser() = 0;
+  // The same question asked for another operation, under that operation's title; choosers
+  // that show no title answer it as frmWeights.
+  virtual WeightsMode ShowMatchChooser(const std::string& title) {
+    (void)title;
+    return ShowWeightsChooser();
+  }
 };
 
 // "NONE", then every bone by its display name, skin and shadow bones alike: row k is bone k.

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 
 #include "interchange/gltf_export.h"
@@ -190,6 +191,94 @@ TEST_F(ImportFixture, RefusalsChangeNothing) {
 
 // Export followed by import by index gives back every assignment of the sample, for the skin
 // and the shadow skin, from either kind of file.
+// A file written without the shadow skin holds only the skin: read into the shadow skin by
+// index it would hand the shadow vertices the skin's bones vertex for vertex.
+TEST_F(ImportFixture, TheOtherSkinOfTheModelIsNotTakenForTheEditedOne) {
+  const std::string glb = folder.File("skin_only.glb");
+  ASSERT_TRUE(ExportGltf(session.TheModel,
+                         ExportOptionsFor(session.Edit, folder.File("m.vhm"), false), glb,
+                         session.Dialogs, session.Report));
+  Mesh& shadow = session.TheModel.Meshes[2];
+  for (int16_t& b : shadow.VertexBones) b = 1;  // the file's skin vertices are all unassigned
+  const std::vector<int16_t> before = shadow.VertexBones.Raw();
+  ModelEdit edit(session.TheModel, "Import Weights from glTF");
+  EXPECT_FALSE(
+      ImportGltfWeights(edit, 2, glb, GltfMatch::ByIndex, session.Dialogs, session.Report));
+  EXPECT_FALSE(edit.Changed());
+  EXPECT_EQ(shadow.VertexBones.Raw(), before);
+  ASSERT_EQ(session.Dialogs.Messages.size(), 1u);
+  EXPECT_EQ(session.Dialogs.Messages[0].Text,
+            "The glTF file has no mesh \"$Body\"; its skinned mesh \"Body\" is another mesh of "
+            "the model. Nothing was changed.");
+}
+
+// A .gltf whose buffer lies in a file of its own, as other packages write them: five vertices
+// all bound to joint 0, "Tip02".
+std::string WriteWithOuterBuffer(const ScratchFolder& folder, const std::string& name) {
+  std::string bin(160, '\0');
+  for (int v = 0; v < 5; ++v) {
+    bin[60 + v * 4] = 0;  // joint 0
+    const float one = 1;
+    std::memcpy(&bin[80 + v * 16], &one, sizeof one);
+  }
+  std::filesystem::create_directories(folder.File("sub"));
+  folder.Write("sub/points.bin", bin);
+  return folder.Write(
+      name,
+      R"({"asset":{"version":"2.0"},"buffers":[{"uri":"points.bin","byteLength":160}],)"
+      R"("bufferViews":[{"buffer":0,"byteLength":60},{"buffer":0,"byteOffset":60,)"
+      R"("byteLength":20},{"buffer":0,"byteOffset":80,"byteLength":80}],"accessors":[)"
+      R"({"bufferView":0,"componentType":5126,"count":5,"type":"VEC3"},)"
+      R"({"bufferView":1,"componentType":5121,"count":5,"type":"VEC4"},)"
+      R"({"bufferView":2,"componentType":5126,"count":5,"type":"VEC4"}],"meshes":[)"
+      R"({"primitives":[{"attributes":{"POSITION":0,"JOINTS_0":1,"WEIGHTS_0":2},"mode":0}]}],)"
+      R"("nodes":[{"name":"Tip02"},{"mesh":0,"skin":0}],"skins":[{"joints":[0]}]})");
+}
+
+// The buffer is looked for beside the .gltf only: a file of the same name in the working
+// folder belongs to something else and must not be read in its place.
+TEST_F(ImportFixture, BufferFileIsReadFromBesideTheGltfOnly) {
+  const std::string path = WriteWithOuterBuffer(folder, "sub/creature.gltf");
+  ASSERT_TRUE(Import(path, GltfMatch::ByIndex));
+  EXPECT_EQ(Body().VertexBones.Raw(), (std::vector<int16_t>(5, 2)));
+
+  for (int16_t& b : Body().VertexBones) b = 0;
+  std::filesystem::rename(folder.File("sub/points.bin"), folder.File("points.bin"));
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(folder.Path());
+  const bool imported = Import("sub/creature.gltf", GltfMatch::ByIndex);
+  std::filesystem::current_path(before);
+  EXPECT_FALSE(imported);
+  EXPECT_EQ(Body().VertexBones.Raw(), (std::vector<int16_t>(5, 0)));
+  ASSERT_EQ(session.Dialogs.Messages.size(), 1u);
+  EXPECT_EQ(session.Dialogs.Messages[0].Text,
+            "Cannot read the glTF file \"sub/creature.gltf\":\nFile not found : points.bin");
+}
+
+// The reader's complaint about a broken file is shown, but not the file's content it quotes:
+// a .gltf cut inside its embedded data would otherwise fill the screen with base64.
+TEST_F(ImportFixture, BrokenFileMessagesStayShort) {
+  const std::string cut =
+      folder.Write("cut.gltf", R"({"asset":{"version":"2.0"},"buffers":[{"uri":"data:application/)"
+                               R"(octet-stream;base64,)" +
+                                   std::string(5000, 'A'));
+  const std::string noise = folder.Write("noise.glb", "\xff\xfe\x80 not json at all");
+  for (const std::string& path : {cut, noise}) {
+    SCOPED_TRACE(path);
+    session.Dialogs.Messages.clear();
+    EXPECT_FALSE(Import(path, GltfMatch::ByIndex));
+    ASSERT_EQ(session.Dialogs.Messages.size(), 1u);
+    const std::string& text = session.Dialogs.Messages[0].Text;
+    const std::string head = "Cannot read the glTF file \"" + path + "\":\n";
+    ASSERT_EQ(text.substr(0, head.size()), head);
+    const std::string detail = text.substr(head.size());
+    EXPECT_NE(detail.find("parse error"), std::string::npos) << detail;
+    EXPECT_LE(detail.size(), 200u) << detail;
+    EXPECT_EQ(detail.find("AAAA"), std::string::npos);
+    EXPECT_EQ(detail.find('\xff'), std::string::npos);
+  }
+}
+
 TEST(GltfRoundTrip, SampleAssignmentsComeBackExactly) {
   ScratchFolder folder;
   const std::string sample = std::string(KAV_SAMPLES) + "/raptor.vhm";

@@ -22,6 +22,7 @@ class ScriptedChoosers : public Choosers {
   std::vector<Shown> BoneShown;
   std::vector<Shown> MeshShown;
   int WeightsShown = 0;
+  std::vector<std::string> MatchTitles;  // the titles ShowMatchChooser was given
 
   int32_t ShowBoneChooser(const std::vector<std::string>& lines, int32_t current) override {
     BoneShown.push_back({lines, current});
@@ -37,6 +38,10 @@ class ScriptedChoosers : public Choosers {
     WeightsMode m = WeightsAnswers.front();
     WeightsAnswers.pop_front();
     return m;
+  }
+  WeightsMode ShowMatchChooser(const std::string& title) override {
+    MatchTitles.push_back(title);
+    return ShowWeightsChooser();
   }
 
  private:

@@ -148,6 +148,20 @@ TEST_F(EditingDialogs, WeightsModeStartsByIndexAndCancelOrCloseMeansCancel) {
   }
 }
 
+// The glTF import asks the same question under its own title.
+TEST_F(EditingDialogs, MatchChooserCarriesTheTitleItIsGiven) {
+  WhenShown(
+      "frmWeights",
+      [](QDialog* d) {
+        EXPECT_EQ(d->windowTitle().toStdString(), "Import Weights from glTF");
+        Option(d, "optAssignMode", 1)->click();
+        Button(d, "cmdOK")->click();
+      },
+      acted);
+  EXPECT_EQ(choosers.ShowMatchChooser("Import Weights from glTF"), WeightsMode::ByPosition);
+  EXPECT_TRUE(acted);
+}
+
 TEST_F(EditingDialogs, MirrorDialogDefaultsAndTheUnassignEnablingRule) {
   WhenShown(
       "frmMirror",

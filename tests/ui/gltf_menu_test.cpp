@@ -36,6 +36,8 @@ TEST_F(GltfMenu, ExportThenImportIsOneUndoStep) {
   ui.Files.push_back(glb);
   choosers.WeightsAnswers.push_back(WeightsMode::ByIndex);
   Trigger("mnuFileImportGltfWeights");
+  // The by index / by position question is asked under the import's own title.
+  EXPECT_EQ(choosers.MatchTitles, std::vector<std::string>{"Import Weights from glTF"});
   EXPECT_EQ(model.Meshes[model.SkinMesh].VertexBones.Raw(), original);
   EXPECT_TRUE(ui.Messages.empty());
 

@@ -309,6 +309,41 @@ TEST(SaveModelFile, KeepsNoOldCopyAfterASuccessfulSave) {
   EXPECT_EQ(s.host.Caption, path);
 }
 
+// Saved through a symbolic link, the copy is made beside the file the link names: the link's
+// own folder may be one the user cannot write (a link in a shared folder to the user's file).
+TEST(SaveModelFile, ThroughALinkTheCopyLiesBesideTheFileItNames) {
+  TempFolder links, files;
+  const std::string real = files / "m.vhm", link = links / "l.vhm";
+  Spit(real, "previous");
+  fs::create_symlink(real, link);
+  Session s;
+  s.doc.OpenFile(kExample);
+  s.state.FileName = link;
+  s.files.FailDelete = real + ".old";  // keeps the copy where it was made
+  s.doc.CommandSave();
+  EXPECT_EQ(s.files.Steps,
+            (std::vector<std::string>{"copy l.vhm m.vhm.old", "write l.vhm", "delete m.vhm.old"}));
+  EXPECT_EQ(Slurp(real + ".old"), "previous");
+  EXPECT_EQ(Slurp(real), Slurp(kExample));
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(links.Files(), std::vector<std::string>{"l.vhm"});
+}
+
+// A name as long as a folder entry may be has no room for ".old": the file is still saved
+// (replaced whole, as always), without the copy.
+TEST(SaveModelFile, ANameWithNoRoomForTheCopysSuffixIsSavedWithoutIt) {
+  TempFolder dir;
+  const std::string name = std::string(251, 'a') + ".vhm", path = dir / name;
+  Spit(path, "previous");
+  Session s;
+  s.doc.OpenFile(kExample);
+  EXPECT_EQ(SaveModelFile(s.model, path, s.ui, s.files), SaveOutcome::Written);
+  EXPECT_TRUE(s.ui.Messages.empty()) << s.ui.Messages.front().Text;
+  EXPECT_EQ(s.files.Steps, std::vector<std::string>{"write " + name});
+  EXPECT_EQ(Slurp(path), Slurp(kExample));
+  EXPECT_EQ(dir.Files(), std::vector<std::string>{name});
+}
+
 TEST(SaveModelFile, WritesAFileThatWasDeletedMeanwhileWithoutACopy) {
   TempFolder dir;
   Session s;

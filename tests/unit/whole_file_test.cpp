@@ -92,6 +92,32 @@ TEST(WholeFile, EachFailingCallLeavesTheTargetWholeAndNoTemporaryBehind) {
   }
 }
 
+// Replacing a file needs a new file in its folder: when the folder refuses one (a writable file
+// in a read-only folder), the message names the folder, not the file that is there.
+TEST(WholeFile, AFolderThatTakesNoNewFileIsNamedAsTheReason) {
+  ScratchFolder folder;
+  const std::string file = folder.Write("m.vhm", kOld);
+  const std::string fresh = folder.File("new.vhm");
+  for (const std::string& target : {file, fresh}) {
+    for (int k = 1; k < 40; ++k) {
+      FailingCalls calls(k);
+      std::string error;
+      if (WriteWholeFile(target, kNew, error, calls)) break;
+      if (calls.Failed != "open") continue;
+      if (target == file) {
+        EXPECT_EQ(error, "Cannot replace file \"" + file +
+                             "\": no new file can be made in its folder \"" + folder.Path() +
+                             "/\": " + calls.FailedText());
+      } else {
+        EXPECT_EQ(error, "Cannot create file \"" + fresh + "\": " + calls.FailedText());
+      }
+      break;
+    }
+  }
+  EXPECT_EQ(ScratchFolder::Read(file), kOld);
+  EXPECT_EQ(FolderNames(folder.Path()), std::vector<std::string>{"m.vhm"});
+}
+
 // A failing write surely says so: "No space left on device" is the text the user sees.
 TEST(WholeFile, AFullDiskIsReportedInTheSystemsWords) {
   ScratchFolder folder;
