@@ -207,12 +207,13 @@ SurfaceDepth MeshSurfaceDepth(const DrawScene& scene, const GLViewport& gl, int3
   SurfaceDepth key;
   // Wireframe lines and normals write depth of their own.
   if (!m || v.ActiveTab != 1 || v.ViewWireframe || v.ViewNormals) return key;
-  // A cut-out's depth depends on the texels as well; those faces are always drawn again.
+  // Where opacity maps cut holes, the depth depends on the texture coordinates and on which
+  // texture each face shows as well.
   constexpr int16_t ShadeShaded = 1;
   if (scene.Edit.ShadeMode != ShadeShaded && v.ViewTextures && scene.Textures)
     for (const Material& material : scene.TheModel.Materials) {
       const Texture* t = scene.Textures->Textures.At(material.TextureId);
-      if (t && t->HasOpacity) return key;
+      key.Holes = key.Holes || (t && t->HasOpacity);
     }
   key.Valid = true;
   key.Mesh = mesh;
@@ -229,6 +230,20 @@ SurfaceDepth MeshSurfaceDepth(const DrawScene& scene, const GLViewport& gl, int3
     h = HashBytes(h, m->Vertices.Raw().data(), m->Vertices.Raw().size() * sizeof(Vec3));
   if (m->FaceCount() > 0)
     h = HashBytes(h, m->Faces.Raw().data(), m->Faces.Raw().size() * sizeof(Face));
+  if (key.Holes) {
+    if (m->TexCoordCount() > 0)
+      h = HashBytes(h, m->TexCoords.Raw().data(), m->TexCoords.Raw().size() * sizeof(TexCoord));
+    std::vector<uint32_t> faceTextures;
+    for (const MaterialRef& ref : m->MaterialRefs)
+      faceTextures.push_back(uint32_t(ref.MaterialIndex));
+    for (const Material& material : scene.TheModel.Materials) {
+      const Texture* t = scene.Textures->Textures.At(material.TextureId);
+      faceTextures.insert(
+          faceTextures.end(),
+          {uint32_t(material.TextureId), t ? t->TextureName : 0u, t && t->HasOpacity ? 1u : 0u});
+    }
+    h = HashBytes(h, faceTextures.data(), faceTextures.size() * sizeof(uint32_t));
+  }
   key.Shape = h;
   return key;
 }

@@ -20,16 +20,19 @@ namespace kav {
 inline constexpr float SurfaceOffsetFactor = 2.0f, SurfaceOffsetUnits = 1.0f;
 
 // What the depth buffer holds after a frame of the Editing tab when it holds the edited mesh's
-// surface and nothing else, drawn as picking draws it: which mesh, of what shape, with which
-// matrices into which framebuffer of which size. A pick with an equal key reads the frame's depth
-// instead of drawing the surface again.
+// surface and nothing else, drawn as picking draws it: which mesh, of what shape and with which
+// holes, with which matrices into which framebuffer of which size. A pick with an equal key reads
+// the frame's depth instead of drawing the surface again.
 struct SurfaceDepth {
   bool Valid = false;
   int32_t Mesh = 0;
   int32_t Width = 0, Height = 0;
   int32_t Framebuffer = 0;
   bool CullBack = false;
-  uint64_t Shape = 0;  // hash of the positions and faces
+  bool Holes = false;  // opacity maps cut holes into the surface
+  // Hash of the positions and faces; with holes also of the texture coordinates and of the
+  // textures the faces show.
+  uint64_t Shape = 0;
   std::array<double, 16> Modelview{}, Projection{};
   bool operator==(const SurfaceDepth&) const = default;
 };
@@ -72,7 +75,7 @@ void ShutdownGL(GLViewport& gl);
 
 // The key of the depth a frame of this scene leaves when the current matrices are the view's
 // (after SetupView): not valid unless it is the edited mesh's surface alone (Editing tab, no
-// wireframe, no normals, no material that cuts holes).
+// wireframe, no normals).
 SurfaceDepth MeshSurfaceDepth(const DrawScene& scene, const GLViewport& gl, int32_t mesh);
 
 // The device pixel (column, row from the bottom) under a mouse position given in the window's

@@ -314,6 +314,11 @@ TEST(Picking, OpacityHolesLetVerticesBehindThroughInDisplayAndPicking) {
     EXPECT_EQ(s.Pick(int16_t(behindX), 75), open ? Found{11} : Found{});
     EXPECT_EQ(s.Pick(55, 35, 10, 80), (Found{1, 4, 5, 8, 9, 10}));
     EXPECT_EQ(s.Pick(135, 35, 10, 80), (Found{2, 3}));
+    // Those picks read the frame's depth; the surface drawn by the pick cuts the same holes.
+    ASSERT_TRUE(s.viewport.FrameDepth.Valid);
+    s.viewport.FrameDepth = {};
+    EXPECT_EQ(s.Pick(int16_t(behindX), 75), open ? Found{11} : Found{});
+    EXPECT_EQ(s.Pick(55, 35, 10, 80), (Found{1, 4, 5, 8, 9, 10}));
   }
 }
 
