@@ -1,6 +1,7 @@
 // kavernis-cli export-gltf and import-weights: the creature to and from the glTF 2.0 files of
 // general 3D packages.
 #include "cli/cli.h"
+#include "cli/cli_options.h"
 #include "interchange/gltf_export.h"
 #include "interchange/gltf_import.h"
 #include "platform/files.h"
@@ -12,6 +13,9 @@ namespace {
 int ExportGltfCommand(CliSession& s, const CliArgs& args) {
   const std::string& in = args.Positional[0];
   if (!s.Load(in)) return ExitFailed;
+  // As in the window with Options > Bone Alias Names on: the alias files give the bones their
+  // parents, and so the joints their hierarchy.
+  if (!args.Has("--no-alias")) LoadAndApplyAliases(s, args);
   if (s.EditMesh(false) == 0) return ExitFailed;
   const GltfExportOptions options = ExportOptionsFor(s.Edit, in, !args.Has("--no-shadow"));
   return ExportGltf(s.TheModel, options, args.Positional[1], s.Dialogs, s.Report) ? ExitOk
@@ -49,7 +53,9 @@ int ImportWeightsCommand(CliSession& s, const CliArgs& args) {
 const CliRegistration exportRegistration{
     {"export-gltf",
      {"IN.vhm", "OUT.glb|OUT.gltf"},
-     {{"--no-shadow", "", "leave the shadow skin out"}},
+     {{"--no-shadow", "", "leave the shadow skin out"},
+      AliasDirOption(),
+      {"--no-alias", "", "every bone under the root, not its\nalias file parent"}},
      "write the skin and shadow skin as glTF 2.0\n(textures inside a .glb, beside a .gltf)",
      ExportGltfCommand}};
 const CliRegistration importRegistration{

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <stdexcept>
 
 #include "interchange/gltf_export.h"
@@ -150,18 +151,38 @@ GltfVertices ReadVertices(const tinygltf::Model& gltf, const tinygltf::Mesh& mes
   return out;
 }
 
-// The node with a skin whose mesh is named like the model's mesh, else the first with a skin;
-// nullptr when no node has both.
-const tinygltf::Node* SkinnedNode(const tinygltf::Model& gltf, const std::string& meshName) {
+// The node with a skin whose mesh is named like the edited mesh; else the first with a skin
+// whose mesh is named like no other mesh of the model (files of other packages name their
+// meshes as they like). A skinned mesh named like another mesh of the model (the skin, when
+// the shadow skin is edited) is that mesh, not the edited one: it is only kept in `other`.
+struct SkinnedNodes {
+  const tinygltf::Node* Match = nullptr;
+  const tinygltf::Node* Other = nullptr;
+};
+
+SkinnedNodes FindSkinnedNode(const tinygltf::Model& gltf, const Model& model, int32_t mesh) {
+  SkinnedNodes found;
   const tinygltf::Node* first = nullptr;
   for (const tinygltf::Node& node : gltf.nodes) {
     if (node.skin < 0 || node.skin >= static_cast<int>(gltf.skins.size()) || node.mesh < 0 ||
         node.mesh >= static_cast<int>(gltf.meshes.size()))
       continue;
-    if (!first) first = &node;
-    if (Utf8ToLatin1(gltf.meshes[node.mesh].name) == meshName) return &node;
+    const std::optional<std::string> name = Utf8ToLatin1(gltf.meshes[node.mesh].name);
+    if (name == model.Meshes[mesh].Name) {
+      found.Match = &node;
+      return found;
+    }
+    bool another = false;
+    for (int32_t m = 1; name && m <= model.MeshCount(); ++m)
+      if (m != mesh && model.Meshes[m].Name == *name) another = true;
+    if (another) {
+      if (!found.Other) found.Other = &node;
+    } else if (!first) {
+      first = &node;
+    }
   }
-  return first;
+  found.Match = first;
+  return found;
 }
 
 // The bone each joint of the skin names; -1 for a joint whose name matches no bone.
@@ -255,7 +276,15 @@ bool ImportGltfWeights(ModelEdit& edit, int32_t mesh, const std::string& path, G
                     MsgIcon::Exclamation, MsgButtons::Ok);
       return false;
     }
-    const tinygltf::Node* node = SkinnedNode(gltf, target.Name);
+    const SkinnedNodes nodes = FindSkinnedNode(gltf, model, mesh);
+    const tinygltf::Node* node = nodes.Match;
+    if (!node && nodes.Other) {
+      ui.MessageBox("The glTF file has no mesh \"" + target.Name + "\"; its skinned mesh \"" +
+                        *Utf8ToLatin1(gltf.meshes[nodes.Other->mesh].name) +
+                        "\" is another mesh of the model. Nothing was changed.",
+                    MsgIcon::Exclamation, MsgButtons::Ok);
+      return false;
+    }
     if (!node) {
       ui.MessageBox("The glTF file has no skinned mesh: it holds no assignments to read.",
                     MsgIcon::Exclamation, MsgButtons::Ok);

@@ -7,6 +7,7 @@
 
 #include "platform/files.h"
 #include "tests/interchange/gltf_fixture.h"
+#include "tests/support/run_cli.h"
 
 namespace kav {
 namespace {
@@ -192,6 +193,29 @@ TEST(GltfExport, ParentLoopsHangUnderTheRoot) {
   EXPECT_EQ(gltf.nodes[0].children,
             (std::vector<int>{NodeNamed(gltf, "Root01"), NodeNamed(gltf, "Tip02"),
                               NodeNamed(gltf, UnassignedJointName)}));
+}
+
+// export-gltf gives the joints the hierarchy the alias files set, as the window does with Bone
+// Alias Names on; --no-alias hangs every bone under the root.
+TEST(GltfCli, ExportHangsBonesUnderTheirAliasParents) {
+  ScratchFolder folder;
+  const std::string sample = std::string(KAV_SAMPLES) + "/raptor.vhm";
+  const std::string tree = folder.File("tree.glb"), flat = folder.File("flat.glb");
+  ASSERT_EQ(test::RunCli({"export-gltf", sample, tree, "--alias-dir", KAV_ALIAS_DIR}).Status, 0);
+  ASSERT_EQ(test::RunCli({"export-gltf", sample, flat, "--alias-dir", KAV_ALIAS_DIR, "--no-alias"})
+                .Status,
+            0);
+  const tinygltf::Model t = ReadBack(tree), f = ReadBack(flat);
+  const int pelvis = NodeNamed(t, "Pelvis01"), spine = NodeNamed(t, "Spine02");
+  const int shin = NodeNamed(t, "LShin08"), thigh = NodeNamed(t, "LThigh07");
+  EXPECT_EQ(t.nodes[pelvis].children,
+            (std::vector<int>{spine, thigh, NodeNamed(t, "RThigh11"), NodeNamed(t, "Tail19")}));
+  EXPECT_EQ(t.nodes[thigh].children, std::vector<int>{shin});
+  // A child's translation is its place less its parent's: the flat file has the places.
+  const auto place = [&](const char* bone) { return f.nodes.at(NodeNamed(f, bone)).translation; };
+  for (int c = 0; c < 3; ++c)
+    EXPECT_NEAR(t.nodes[shin].translation[c], place("LShin08")[c] - place("LThigh07")[c], 1e-6);
+  EXPECT_EQ(f.nodes[0].children.size(), f.nodes.size() - 3);  // every joint, not the meshes
 }
 
 TEST(GltfExport, FailureLeavesNoFileAndSaysWhy) {

@@ -191,6 +191,27 @@ TEST_F(ImportFixture, RefusalsChangeNothing) {
 
 // Export followed by import by index gives back every assignment of the sample, for the skin
 // and the shadow skin, from either kind of file.
+// A file written without the shadow skin holds only the skin: read into the shadow skin by
+// index it would hand the shadow vertices the skin's bones vertex for vertex.
+TEST_F(ImportFixture, TheOtherSkinOfTheModelIsNotTakenForTheEditedOne) {
+  const std::string glb = folder.File("skin_only.glb");
+  ASSERT_TRUE(ExportGltf(session.TheModel,
+                         ExportOptionsFor(session.Edit, folder.File("m.vhm"), false), glb,
+                         session.Dialogs, session.Report));
+  Mesh& shadow = session.TheModel.Meshes[2];
+  for (int16_t& b : shadow.VertexBones) b = 1;  // the file's skin vertices are all unassigned
+  const std::vector<int16_t> before = shadow.VertexBones.Raw();
+  ModelEdit edit(session.TheModel, "Import Weights from glTF");
+  EXPECT_FALSE(
+      ImportGltfWeights(edit, 2, glb, GltfMatch::ByIndex, session.Dialogs, session.Report));
+  EXPECT_FALSE(edit.Changed());
+  EXPECT_EQ(shadow.VertexBones.Raw(), before);
+  ASSERT_EQ(session.Dialogs.Messages.size(), 1u);
+  EXPECT_EQ(session.Dialogs.Messages[0].Text,
+            "The glTF file has no mesh \"$Body\"; its skinned mesh \"Body\" is another mesh of "
+            "the model. Nothing was changed.");
+}
+
 // A .gltf whose buffer lies in a file of its own, as other packages write them: five vertices
 // all bound to joint 0, "Tip02".
 std::string WriteWithOuterBuffer(const ScratchFolder& folder, const std::string& name) {
