@@ -84,7 +84,6 @@ struct World {
     ResizeViewport(gl, kW, kH);
     view.Cameras = DefaultCameras();
     view.CurrentCamera = CameraPerspective;
-    // The perspective camera as the program starts: the whole creature in sight.
     view.ActiveTab = 1;
     model.SkinMesh = 1;
     edit.ShadeMode = 2;  // "Both"
@@ -96,6 +95,18 @@ struct World {
     model.Materials[1].TextureId = AddTexture(textures, t, false);
     // The skin keeps the bones the generator gave it; the spine is the active one.
     edit.ActiveBone = 2;
+  }
+  // The perspective camera as the program starts, the whole creature small in the middle of
+  // the grid; or moved closer, as a user working on it would, until the creature fills the view.
+  enum class Framing { AtStart, FillingTheView };
+  void Frame(Framing framing) {
+    Camera& c = view.Cameras[CameraPerspective];
+    c = DefaultCameras()[CameraPerspective];
+    if (framing == Framing::FillingTheView) {
+      c.Distance = -1.1f;
+      c.PanX = 0.07f;
+      c.PanY = -0.4f;
+    }
   }
   DrawScene Scene(DrawPath path = DrawPath::Arrays) const {
     return DrawScene{model, edit, view, &textures, path};
@@ -114,6 +125,7 @@ World* TheWorld(benchmark::State& state) {
 void DrawMeshFaces(benchmark::State& state, FaceBatching batching) {
   World* w = TheWorld(state);
   if (!w) return;
+  w->Frame(World::Framing::AtStart);
   for (auto _ : state) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     SetupView(w->view, w->gl.AspectRatio);
@@ -130,9 +142,10 @@ void BM_DrawMesh_SameMaterialRuns(benchmark::State& state) {
 }
 
 // The yardstick: the same triangles, lit and textured, from arrays built once, in one call.
-void BM_Frame_BareLitTexturedDrawArrays(benchmark::State& state) {
+void BareLitTexturedDrawArrays(benchmark::State& state, World::Framing framing) {
   World* w = TheWorld(state);
   if (!w) return;
+  w->Frame(framing);
   CornerArrays arrays;
   BuildCornerArrays(w->model.Meshes[1], true, true, arrays);
   for (auto _ : state) {
@@ -147,11 +160,19 @@ void BM_Frame_BareLitTexturedDrawArrays(benchmark::State& state) {
   }
   SetMaterial(w->model, w->view, &w->textures, 0);
 }
+void BM_Frame_BareLitTexturedDrawArrays(benchmark::State& state) {
+  BareLitTexturedDrawArrays(state, World::Framing::AtStart);
+}
+void BM_Frame_BareLitTexturedDrawArrays_Filling(benchmark::State& state) {
+  BareLitTexturedDrawArrays(state, World::Framing::FillingTheView);
+}
 
 // A full frame of the Editing tab: mesh, weight overlay, culled smooth vertex points, bones.
-void EditingFrame(benchmark::State& state, DrawPath path) {
+void EditingFrame(benchmark::State& state, DrawPath path,
+                  World::Framing framing = World::Framing::AtStart) {
   World* w = TheWorld(state);
   if (!w) return;
+  w->Frame(framing);
   for (auto _ : state)
     RenderFrame(w->gl, w->view, FrameScene{w->model, w->edit, true, &w->textures, path});
   const Mesh& skin = w->model.Meshes[1];
@@ -167,6 +188,9 @@ void EditingFrame(benchmark::State& state, DrawPath path) {
 void BM_Frame_EditingBoth(benchmark::State& state) { EditingFrame(state, DrawPath::Arrays); }
 void BM_Frame_EditingBoth_OneCallPerCorner(benchmark::State& state) {
   EditingFrame(state, DrawPath::Immediate);
+}
+void BM_Frame_EditingBoth_Filling(benchmark::State& state) {
+  EditingFrame(state, DrawPath::Arrays, World::Framing::FillingTheView);
 }
 
 // The way picking went before it read the depth image once: the vertex points drawn into the
@@ -227,6 +251,7 @@ enum class PickMethod { PointsAndTwoReadsPerVertex, OneReadPerVertex, OneRectang
 void PickWholeView(benchmark::State& state, PickMethod method, bool surfaceDrawn = false) {
   World* w = TheWorld(state);
   if (!w) return;
+  w->Frame(World::Framing::AtStart);
   RenderFrame(w->gl, w->view, FrameScene{w->model, w->edit, true, &w->textures});
   size_t found = 0;
   for (auto _ : state) {
@@ -261,6 +286,8 @@ BENCHMARK(BM_DrawMesh_SameMaterialRuns)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Frame_BareLitTexturedDrawArrays)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Frame_EditingBoth)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Frame_EditingBoth_OneCallPerCorner)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Frame_BareLitTexturedDrawArrays_Filling)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Frame_EditingBoth_Filling)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pick_PointsAndTwoReadsPerVertex)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pick_OneReadPerVertex)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pick_OneRectangleRead)->Unit(benchmark::kMillisecond);
@@ -297,6 +324,8 @@ int main(int argc, char** argv) {
   std::printf("\n");
   reporter.PrintRatio("Editing frame in \"Both\" / bare lit textured glDrawArrays",
                       "BM_Frame_EditingBoth", "BM_Frame_BareLitTexturedDrawArrays", "at most 3");
+  reporter.PrintRatio("  the same, the creature filling the view", "BM_Frame_EditingBoth_Filling",
+                      "BM_Frame_BareLitTexturedDrawArrays_Filling", "at most 3");
   reporter.PrintRatio("Pick, one read per vertex / one rectangle read", "BM_Pick_OneReadPerVertex",
                       "BM_Pick_OneRectangleRead", "at least 10");
   reporter.PrintRatio("Pick, points and two reads per vertex / one rectangle read",

@@ -282,11 +282,20 @@ std::vector<int32_t> PickVertices(const DrawScene& scene, const GLViewport& gl, 
   glViewport(0, 0, gl.ViewportWidth, gl.ViewportHeight);
   SetupView(v, gl.AspectRatio);
   const Projector projector;
+  // The frame on screen left the surface's depth behind when it was drawn from this camera at
+  // this size with this mesh; otherwise it is drawn here (and the frame's depth is gone).
+  bool drawSurface = false;
+  if (cull) {
+    const SurfaceDepth key = MeshSurfaceDepth(scene, gl, mesh);
+    drawSurface = !key.Valid || !(key == gl.FrameDepth);
+  }
   static thread_local FaceFilter filter;
   const size_t n = static_cast<size_t>(m->VertexCount());
-  filter.X.assign(n, 0);
-  filter.Y.assign(n, 0);
-  filter.Ok.assign(n, 0);
+  if (drawSurface) {
+    filter.X.assign(n, 0);
+    filter.Y.assign(n, 0);
+    filter.Ok.assign(n, 0);
+  }
   // Kept from pick to pick: a drag over the whole view fills megabytes that the next pick needs
   // again, and fresh memory costs more than the projection.
   static thread_local std::vector<Projected> candidates;
@@ -297,10 +306,12 @@ std::vector<int32_t> PickVertices(const DrawScene& scene, const GLViewport& gl, 
     double wx, wy, cw;
     bool inside;
     if (!projector.Window(p, wx, wy, cw, inside)) continue;
-    const size_t k = static_cast<size_t>(i - 1);
-    filter.X[k] = static_cast<float>(wx);
-    filter.Y[k] = static_cast<float>(wy);
-    filter.Ok[k] = 1;
+    if (drawSurface) {
+      const size_t k = static_cast<size_t>(i - 1);
+      filter.X[k] = static_cast<float>(wx);
+      filter.Y[k] = static_cast<float>(wy);
+      filter.Ok[k] = 1;
+    }
     if (!inside || !projector.InView(wx, wy)) continue;
     // Both inside the view, so the conversions are defined.
     const int32_t px = static_cast<int32_t>(std::floor(wx)),
@@ -318,19 +329,16 @@ std::vector<int32_t> PickVertices(const DrawScene& scene, const GLViewport& gl, 
     return found;
   }
   if (candidates.empty()) return found;
-  filter.CullBack = !v.ViewBackfaces;
-  filter.X1 = filter.Y1 = std::numeric_limits<double>::max();
-  filter.X2 = filter.Y2 = std::numeric_limits<double>::lowest();
-  for (const Projected& c : candidates) {
-    filter.X1 = std::min(filter.X1, c.Bx - 1.0);
-    filter.Y1 = std::min(filter.Y1, c.By - 1.0);
-    filter.X2 = std::max(filter.X2, c.Bx + 3.0);
-    filter.Y2 = std::max(filter.Y2, c.By + 3.0);
-  }
-  // The frame on screen left the surface's depth behind when it was drawn from this camera at
-  // this size with this mesh; otherwise it is drawn here (and the frame's depth is gone).
-  const SurfaceDepth key = MeshSurfaceDepth(scene, gl, mesh);
-  if (!key.Valid || !(key == gl.FrameDepth)) {
+  if (drawSurface) {
+    filter.CullBack = !v.ViewBackfaces;
+    filter.X1 = filter.Y1 = std::numeric_limits<double>::max();
+    filter.X2 = filter.Y2 = std::numeric_limits<double>::lowest();
+    for (const Projected& c : candidates) {
+      filter.X1 = std::min(filter.X1, c.Bx - 1.0);
+      filter.Y1 = std::min(filter.Y1, c.By - 1.0);
+      filter.X2 = std::max(filter.X2, c.Bx + 3.0);
+      filter.Y2 = std::max(filter.Y2, c.By + 3.0);
+    }
     gl.FrameDepth = {};
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     DrawSurfaceDepth(scene, *m, filter);
