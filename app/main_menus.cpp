@@ -1,10 +1,12 @@
-// frmMain: the table of the menu bar, each entry bound to the command it runs.
+// frmMain: the table of the menu bar, each entry bound to the command it runs, and the flags
+// the menus start the view with.
 #include "app/gl_view.h"
 #include "app/help_menu.h"
 #include "app/log_commands.h"
 #include "app/main_window.h"
 #include "editor/commands.h"
 #include "interchange/gltf_steps.h"
+#include "tools/model_tools.h"
 
 namespace kav {
 
@@ -154,6 +156,22 @@ void frmMain::ReadMenuFlags() {
   v.OptionFilterTextures = m.IsChecked("mnuOptionFilterTextures");
   v.ViewIsolines = false;
   state_.Options.DedicatedMode = false;
+}
+
+// Reload Textures and Bone Alias Names are no commands of the editor: they make no step.
+void frmMain::ReloadTexturesCommand() {
+  // The new texture ids belong to the new texture table, so this change is not one to take
+  // back: it is no command of the editor.
+  ModelEdit edit(state_.TheModel, "Reload Textures");
+  ReloadTextures(edit, state_.Doc.FileName, *report_, textures_);
+  RenderFrame();
+}
+
+void frmMain::BoneAliasNamesCommand(QAction* entry) {
+  ToggleBoneAliasNames(state_.Options.Aliases, state_.TheModel, state_.Aliases);
+  entry->setChecked(UseAliases());
+  RefreshBoneLists();
+  RenderFrame();
 }
 
 }  // namespace kav

@@ -1,18 +1,12 @@
 #pragma once
-// frmMain: the one main window and the owner of every command.
+// frmMain: the one main window. It builds its parts (menu bar, panels, toolbar, status bar, view),
+// binds their entries and events to the commands, and is the host of the document and the
+// listener of the editor.
 #include <QAction>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
 #include <QMainWindow>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QTabWidget>
-#include <QToolBar>
 #include <QUrl>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 
@@ -37,9 +31,6 @@
 #include "weights/choosers.h"
 #include "weights/mirror_options.h"
 #include "weights/skin_select.h"
-
-class QActionGroup;
-class QStatusBar;
 
 namespace kav {
 
