@@ -60,6 +60,9 @@ int RunListChooser(const QString& objectName, const QString& caption, const QStr
 WeightsModeDialog::WeightsModeDialog(QWidget* parent, const QString& title) : QDialog(parent) {
   setObjectName(QStringLiteral("frmWeights"));
   setWindowTitle(title);
+  // Wide enough for the title bar to show the whole title beside the frame's buttons (the
+  // frame's font is often bold, hence the quarter more).
+  setMinimumWidth(fontMetrics().horizontalAdvance(title) * 5 / 4 + 100);
   setModal(true);
   byIndex_ = new QRadioButton(QStringLiteral("Assign By Index"), this);
   byIndex_->setObjectName(QStringLiteral("optAssignMode"));

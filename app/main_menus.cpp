@@ -1,10 +1,12 @@
-// frmMain: the table of the menu bar, each entry bound to the command it runs.
+// frmMain: the table of the menu bar, each entry bound to the command it runs, and the flags
+// the menus start the view with.
 #include "app/gl_view.h"
 #include "app/help_menu.h"
 #include "app/log_commands.h"
 #include "app/main_window.h"
 #include "editor/commands.h"
 #include "interchange/gltf_steps.h"
+#include "tools/model_tools.h"
 
 namespace kav {
 
@@ -12,7 +14,7 @@ std::vector<MenuEntry> frmMain::MenuTable() {
   using K = QKeySequence;
   auto toggle = [this](const char* name, const char* caption, int flags, bool ViewState::*flag) {
     return Entry(name, caption, {}, flags,
-                 [this, flag](QAction* a) { ToggleFlag(a, state_.View.*flag); });
+                 [this, flag](QAction* a) { viewCommands_->Toggle(a, state_.View.*flag); });
   };
   std::vector<MenuEntry> t = {
       TopMenu("mnuFile", "File"),
@@ -66,9 +68,9 @@ std::vector<MenuEntry> frmMain::MenuTable() {
           EndSubmenu(),
           Line("mnuViewLine4"),
           Entry("mnuViewWire", "Wireframe", {}, Checkable,
-                [this](QAction*) { ViewWireframeCommand(true); }),
+                [this](QAction*) { viewCommands_->SetWireframe(true); }),
           Entry("mnuViewSolid", "Solid", {}, Checked,
-                [this](QAction*) { ViewWireframeCommand(false); }),
+                [this](QAction*) { viewCommands_->SetWireframe(false); }),
           Line("mnuViewLine1"),
           toggle("mnuViewGrid", "Grids", Checked, &ViewState::ViewGrid),
           Line("mnuViewLine5"),
@@ -99,37 +101,38 @@ std::vector<MenuEntry> frmMain::MenuTable() {
       ShowStatsListing(state_.TheModel, which, *report_);
     }));
   }
-  t.insert(t.end(),
-           {
-               EndSubmenu(),
+  t.insert(
+      t.end(),
+      {
+          EndSubmenu(),
 
-               TopMenu("mnuOptions", "Options"),
-               Entry("mnuOptionsAlias", "Bone Alias Names", {}, Checked,
-                     [this](QAction* a) { BoneAliasNamesCommand(a); }),
-               Line("mnuOptionsLine1"),
-               Entry("mnuOptionsMirrorVertThreshold", "Mirroring Vertex Threshold...",
-                     [this] { AskMirrorVertexThreshold(*ui_, state_.Options.Mirror); }),
-               Entry("mnuOptionsMirrorBoneThreshold", "Mirroring Bone Threshold...",
-                     [this] { AskMirrorBoneThreshold(*ui_, state_.Options.Mirror); }),
-               Entry("mnuOptionsPointsize", "Point Size...", [this] { PointSizeCommand(); }),
-               Line("mnuOptionsLine2"),
-               Entry("mnuOptionsLineAA", "Anti-Aliased Points/Lines", {}, Checked,
-                     [this](QAction* a) { ToggleFlag(a, state_.View.OptionLineAA); }),
-               Entry("mnuOptionFilterTextures", "Filter/Mipmap Textures", {}, Checked,
-                     [this](QAction* a) { ToggleFlag(a, state_.View.OptionFilterTextures); }),
+          TopMenu("mnuOptions", "Options"),
+          Entry("mnuOptionsAlias", "Bone Alias Names", {}, Checked,
+                [this](QAction* a) { BoneAliasNamesCommand(a); }),
+          Line("mnuOptionsLine1"),
+          Entry("mnuOptionsMirrorVertThreshold", "Mirroring Vertex Threshold...",
+                [this] { AskMirrorVertexThreshold(*ui_, state_.Options.Mirror); }),
+          Entry("mnuOptionsMirrorBoneThreshold", "Mirroring Bone Threshold...",
+                [this] { AskMirrorBoneThreshold(*ui_, state_.Options.Mirror); }),
+          Entry("mnuOptionsPointsize", "Point Size...", [this] { viewCommands_->AskPointSize(); }),
+          Line("mnuOptionsLine2"),
+          Entry("mnuOptionsLineAA", "Anti-Aliased Points/Lines", {}, Checked,
+                [this](QAction* a) { viewCommands_->Toggle(a, state_.View.OptionLineAA); }),
+          Entry("mnuOptionFilterTextures", "Filter/Mipmap Textures", {}, Checked,
+                [this](QAction* a) { viewCommands_->Toggle(a, state_.View.OptionFilterTextures); }),
 
-               TopMenu("mnuWindow", "Window"),
-               Entry("mnuWindowErrorLog", "Info Log", [this] { report_->ShowLog(); }),
+          TopMenu("mnuWindow", "Window"),
+          Entry("mnuWindowErrorLog", "Info Log", [this] { report_->ShowLog(); }),
 
-               TopMenu("mnuHelp", "Help"),
-               Entry("mnuHelpReadme", "Readme...",
-                     [this] { ShowReadme(*ui_, state_.ProgramFolder, openUrl_); }),
-               Line("mnuHelpLine2"),
-               Entry("mnuHelpOpenglInfo", "OpenGL Info...",
-                     [this] { ShowGLInfo(this, picMain_, state_.GLReady); }),
-               Line("mnuHelpLine1"),
-               Entry("mnuHelpAbout", "About...", [this] { ShowAbout(this, openUrl_); }),
-           });
+          TopMenu("mnuHelp", "Help"),
+          Entry("mnuHelpReadme", "Readme...",
+                [this] { ShowReadme(*ui_, state_.ProgramFolder, openUrl_); }),
+          Line("mnuHelpLine2"),
+          Entry("mnuHelpOpenglInfo", "OpenGL Info...",
+                [this] { ShowGLInfo(this, picMain_, state_.GLReady); }),
+          Line("mnuHelpLine1"),
+          Entry("mnuHelpAbout", "About...", [this] { ShowAbout(this, openUrl_); }),
+      });
   return t;
 }
 
@@ -153,6 +156,22 @@ void frmMain::ReadMenuFlags() {
   v.OptionFilterTextures = m.IsChecked("mnuOptionFilterTextures");
   v.ViewIsolines = false;
   state_.Options.DedicatedMode = false;
+}
+
+// Reload Textures and Bone Alias Names are no commands of the editor: they make no step.
+void frmMain::ReloadTexturesCommand() {
+  // The new texture ids belong to the new texture table, so this change is not one to take
+  // back: it is no command of the editor.
+  ModelEdit edit(state_.TheModel, "Reload Textures");
+  ReloadTextures(edit, state_.Doc.FileName, *report_, textures_);
+  RenderFrame();
+}
+
+void frmMain::BoneAliasNamesCommand(QAction* entry) {
+  ToggleBoneAliasNames(state_.Options.Aliases, state_.TheModel, state_.Aliases);
+  entry->setChecked(UseAliases());
+  RefreshBoneLists();
+  RenderFrame();
 }
 
 }  // namespace kav

@@ -12,6 +12,7 @@
 #include "app/drawings.h"
 #include "app/frm_mirror.h"
 #include "app/gl_view.h"
+#include "app/log_commands.h"
 #include "app/outer_size.h"
 #include "app/qt_choosers.h"
 #include "app/qt_ui.h"
@@ -74,6 +75,10 @@ frmMain::frmMain(MainWindowOptions options)
   setWindowIcon(ProgramIcon());
   BuildControls();
   menus_ = std::make_unique<MainMenus>(menuBar(), MenuTable());
+  viewCommands_ = std::make_unique<ViewCommands>(
+      ViewCommandParts{state_.View, *menus_, *tools_, picMain_, *ui_, [this] { RenderFrame(); },
+                       [this] { AskConsoleCommand(state_, *ui_, *report_); },
+                       [this](float x, float y) { PickAt(x, y); }});
   editor_.SetListener(this);
   report_->SetWidgets(status_->Widgets(log_));
 
@@ -171,16 +176,8 @@ void frmMain::TabClicked(int index) {
 }
 
 void frmMain::ViewWheel(QWheelEvent* event) {
-  int32_t notches = WheelNotches(event->angleDelta().y());
-  QPoint at = event->globalPosition().toPoint();
-  MouseWheel(static_cast<int32_t>(event->buttons()) | static_cast<int32_t>(event->modifiers()),
-             notches, at.x(), at.y());
+  viewCommands_->Zoom(WheelNotches(event->angleDelta().y()));
   event->accept();
-}
-
-void frmMain::MouseWheel(int32_t, int32_t notches, int32_t, int32_t) {
-  ViewWheelZoom(state_.View, notches);
-  RenderFrame();
 }
 
 void frmMain::RenderFrame() {
@@ -228,6 +225,28 @@ void frmMain::ApplyAliases() {
   if (!UseAliases()) return;
   kav::ApplyAliases(state_.TheModel, state_.Aliases);
   RefreshBoneLists();
+}
+
+// The one answer to every command, undo and redo: the lists, the status count, the Edit menu and
+// the view follow the model.
+void frmMain::RefreshBoneLists() { Editing().RefreshBoneLists(UseAliases()); }
+
+void frmMain::ModelChanged(const ModelChange& change) {
+  switch (change.Kind) {
+    case ChangeKind::Done:
+      editNames_.push_back(change.StepName);
+      break;
+    case ChangeKind::Undone:
+      report_->SetStatus("toolhelp", "Undone: " + change.StepName);
+      break;
+    case ChangeKind::Redone:
+      report_->SetStatus("toolhelp", "Redone: " + change.StepName);
+      break;
+    case ChangeKind::Unchanged:
+      break;
+  }
+  Editing().ShowModelChange();
+  menus_->ShowHistory(editor_.History());
 }
 
 }  // namespace kav

@@ -1,18 +1,12 @@
 #pragma once
-// frmMain: the one main window and the owner of every command.
+// frmMain: the one main window. It builds its parts (menu bar, panels, toolbar, status bar, view),
+// binds their entries and events to the commands, and is the host of the document and the
+// listener of the editor.
 #include <QAction>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
 #include <QMainWindow>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QTabWidget>
-#include <QToolBar>
 #include <QUrl>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 
@@ -26,6 +20,7 @@
 #include "app/qt_reporter.h"
 #include "app/status_panels.h"
 #include "app/tool_buttons.h"
+#include "app/view_commands.h"
 #include "app/viewing_panel.h"
 #include "app/window_input.h"
 #include "editor/bone_panel.h"
@@ -36,14 +31,6 @@
 #include "weights/choosers.h"
 #include "weights/mirror_options.h"
 #include "weights/skin_select.h"
-
-class QActionGroup;
-class QStatusBar;
-
-namespace kav {
-struct ViewKeyAction;
-struct ViewMouseAction;
-}  // namespace kav
 
 namespace kav {
 
@@ -80,20 +67,21 @@ class frmMain : public QMainWindow, private DocumentHost, private EditorListener
   void SetCaption(const std::string& fileName) override;
   void OpenFile(const std::string& path) { doc_.OpenFile(path); }
   void DropFile(const std::string& path) { doc_.DropFile(path); }
-  void SetCamera(int16_t cameraMode);
-  void SetToolMode(int16_t toolMode);
-  void MouseWheel(int32_t keys, int32_t notches, int32_t x, int32_t y);
+  void SetCamera(int16_t cameraMode) { viewCommands_->SetCamera(cameraMode); }
+  void SetToolMode(int16_t toolMode) { viewCommands_->SetToolMode(toolMode); }
   void RenderFrame();
 
   // Handlers of picMain, called by the view.
   void InitView();
   void ResizeView(int width, int height);
   void PaintView();
-  void ViewMouseDown(Qt::MouseButton button, float x, float y, const QPoint& globalPos);
-  void ViewMouseMove(float x, float y);
-  void ViewMouseUp(float x, float y);
-  void ViewKeyDown(int key, Qt::KeyboardModifiers shift);
-  void ViewKeyUp();
+  void ViewMouseDown(Qt::MouseButton button, float x, float y, const QPoint& globalPos) {
+    viewCommands_->MouseDown(button, x, y, globalPos);
+  }
+  void ViewMouseMove(float x, float y) { viewCommands_->MouseMove(x, y); }
+  void ViewMouseUp(float x, float y) { viewCommands_->MouseUp(x, y); }
+  void ViewKeyDown(int key, Qt::KeyboardModifiers shift) { viewCommands_->KeyDown(key, shift); }
+  void ViewKeyUp() { viewCommands_->KeyUp(); }
   // Gives the vertices under a select release in the Editing tab the active bone.
   void PickAt(float x, float y);
   void ViewWheel(QWheelEvent* event);
@@ -128,12 +116,6 @@ class frmMain : public QMainWindow, private DocumentHost, private EditorListener
   void BoneAliasNamesCommand(QAction* entry);
   bool UseAliases() const { return state_.Options.Aliases.BoneAliasNames; }
 
-  void RunViewKey(const ViewKeyAction& action);
-  void RunViewMouse(const ViewMouseAction& action, float x, float y, const QPoint& globalPos);
-  void ViewWireframeCommand(bool wireframe);
-  void ToggleFlag(QAction* entry, bool& flag);
-  void PointSizeCommand();
-
   AppState state_;
   std::unique_ptr<Ui> ownUi_;
   Ui* ui_;
@@ -163,6 +145,7 @@ class frmMain : public QMainWindow, private DocumentHost, private EditorListener
   std::unique_ptr<ToolButtons> tools_;
   std::unique_ptr<StatusPanels> status_;
   std::unique_ptr<MainMenus> menus_;
+  std::unique_ptr<ViewCommands> viewCommands_;
   WindowInput* input_ = nullptr;
 };
 

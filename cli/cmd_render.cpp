@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "cli/cli.h"
+#include "cli/cli_options.h"
 #include "interchange/png_write.h"
 #include "model/vhm_reader.h"
 #include "offscreen/offscreen_context.h"
@@ -82,6 +83,9 @@ int RenderCommand(CliSession& s, const CliArgs& args) {
   if (!LoadVHM(s.TheModel, args.Positional[0],
                LoadServices{s.Report, s.Dialogs, textures, s.Selection}))
     return ExitFailed;
+  // The window starts with Options > Bone Alias Names on: the alias files give the bones the
+  // parents the view joins them to with lines.
+  if (!args.Has("--no-alias")) LoadAndApplyAliases(s, args);
   if (activeBone != 0 && !s.TheModel.IsValidBone(activeBone)) {
     s.Fail("the model has no bone " + std::to_string(activeBone));
     return ExitFailed;
@@ -117,7 +121,9 @@ const CliRegistration registration{
       {"--shadow", "", "with --edit: the shadow mesh"},
       {"--mode", "", "the Editing tab's shading (default both)", {"normal", "shaded", "both"}},
       {"--active-bone", "N", "the bone chosen in the bone list"},
-      {"--wireframe", "", "View > Wireframe"}},
+      {"--wireframe", "", "View > Wireframe"},
+      AliasDirOption(),
+      {"--no-alias", "", "as with Options > Bone Alias Names off"}},
      "draw the model as the window shows it, without\na window or display, into a PNG file",
      RenderCommand}};
 

@@ -197,6 +197,8 @@ class Reader {
     Fit(mesh.Faces);
   }
 
+  bool InBlock() const { return inBlock_; }
+
   void Line(std::string_view line, int32_t lineNumber) {
     if (line.empty()) return;
     if (!inBlock_)
@@ -504,7 +506,6 @@ class ProgressPacer {
   int32_t last_ = -1;
 };
 
-
 }  // namespace
 
 std::string IncompleteFileText(const ReadSummary& summary) {
@@ -527,7 +528,23 @@ class PieceReader {
   // The lines of piece, which begins at byte offset of the whole text.
   void Lines(std::string_view piece, size_t offset) {
     size_t pos = 0;
+    // Editors that save UTF-8 put a byte-order mark before the first line; it is no part of
+    // the first header's keyword.
+    if (offset == 0 && piece.starts_with("\xEF\xBB\xBF")) pos = 3;
+    // A last line with no line end inside a block was cut in the middle: its numbers may be
+    // cut short too, so it is not read at all (the file is reported as ending in the block).
+    size_t cutLine = std::string_view::npos;
+    if (offset + piece.size() == textSize_ && !piece.empty() && piece.back() != '\n' &&
+        piece.back() != '\r') {
+      const size_t lastEnd = piece.find_last_of("\r\n");
+      cutLine = lastEnd == std::string_view::npos ? 0 : lastEnd + 1;
+    }
     while (pos < piece.size()) {
+      if (pos == cutLine && reader_.InBlock() && piece.find('}', pos) == std::string_view::npos) {
+        ++lineNumber_;
+        pacer_.Line(offset + piece.size());
+        break;
+      }
       ++lineNumber_;
       size_t end = 0;
       const size_t at = offset + pos;

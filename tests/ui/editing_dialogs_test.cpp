@@ -154,6 +154,8 @@ TEST_F(EditingDialogs, MatchChooserCarriesTheTitleItIsGiven) {
       "frmWeights",
       [](QDialog* d) {
         EXPECT_EQ(d->windowTitle().toStdString(), "Import Weights from glTF");
+        // The title is longer than the dialog's content: the frame must not have to cut it.
+        EXPECT_GE(d->width(), d->fontMetrics().horizontalAdvance(d->windowTitle()) + 100);
         Option(d, "optAssignMode", 1)->click();
         Button(d, "cmdOK")->click();
       },

@@ -2,6 +2,7 @@
 #include <QOpenGLWidget>
 #include <QTabWidget>
 #include <cstdlib>
+#include <filesystem>
 
 #include "tests/support/run_cli.h"
 #include "tests/ui/window_fixture.h"
@@ -9,7 +10,16 @@
 namespace kav::test {
 namespace {
 
-using HeadlessRender = WindowTest;
+// With the sample's alias files, so that the bones have the parents the Editing tab joins
+// them to with lines.
+class HeadlessRender : public WindowTest {
+ protected:
+  void SetUpFolder() override {
+    for (const char* name : {"Raptor.alias", "$Raptor.alias"})
+      std::filesystem::copy_file(std::string(KAV_RESOURCES "/alias/") + name,
+                                 programFolder / ("alias/" + std::string(name)));
+  }
+};
 
 // kavernis-cli render, started with no display at all, draws the very pixels the window shows:
 // at the view's start size by default, and after the same changes of tab, camera and flags.
@@ -22,6 +32,7 @@ TEST_F(HeadlessRender, DrawsWhatTheWindowShows) {
   };
   const std::vector<Case> cases = {
       {{}, {}, false},
+      {{"--edit"}, {}, true},
       {{"--edit", "--camera", "3", "--wireframe"}, {"mnuViewCameraFront", "mnuViewWire"}, true},
   };
   Start(sample);
@@ -37,7 +48,7 @@ TEST_F(HeadlessRender, DrawsWhatTheWindowShows) {
     const QImage shown = view->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
 
     const std::string png = programFolder / "render.png";
-    std::vector<std::string> args{"render", sample, png};
+    std::vector<std::string> args{"render", sample, png, "--alias-dir", programFolder / "alias"};
     args.insert(args.end(), c.Flags.begin(), c.Flags.end());
     unsetenv("DISPLAY");
     const CliResult r = RunCli(args);

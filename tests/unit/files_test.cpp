@@ -25,6 +25,17 @@ TEST(Files, LocateFileAcceptsBackslashesAndAnyLetterCase) {
   EXPECT_EQ(LocateFile(root + "/skins"), "") << "a folder is not a file";
   EXPECT_EQ(LocateFile(root + "/Skins/other.bmp"), "");
   EXPECT_EQ(LocateFile(""), "");
+  // Names from old asset disks are Latin-1: their accented letters match in either case too.
+  std::ofstream(dir / "Skins" / "caf\xE9.bmp") << "x";
+  EXPECT_EQ(LocateFile(root + "/SKINS/CAF\xC9.BMP"), root + "/Skins/caf\xE9.bmp");
+  std::ofstream(dir / "Skins" /
+                "a\xF7"
+                "b.bmp")
+      << "x";
+  EXPECT_EQ(LocateFile(root + "/Skins/a\xD7"
+                              "b.bmp"),
+            "")
+      << "the signs are no letters";
   EXPECT_TRUE(FileExists(root + "/Skins/Hide.bmp"));
   EXPECT_FALSE(FileExists(root + "/Skins"));
   EXPECT_FALSE(FileExists(""));

@@ -1,3 +1,5 @@
+#include "model/vhm_reader.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -5,7 +7,6 @@
 #include <limits>
 #include <tuple>
 
-#include "model/vhm_reader.h"
 #include "model/vhm_writer.h"
 #include "tests/support/model_text.h"
 
@@ -20,8 +21,9 @@ std::string OneBlock(const char* header, const char* body) {
 }
 
 TEST(VhmReader, VertexLinesInMeshAndSkinBlocks) {
-  Model m = ReadText(OneBlock("mesh \"a\"", " v = (1,2,3)") + OneBlock("skin \"b\"", " v = (1,2,3)") +
-                     OneBlock("skin \"c\"", " v = (1.5,-2,0.25),12"));
+  Model m =
+      ReadText(OneBlock("mesh \"a\"", " v = (1,2,3)") + OneBlock("skin \"b\"", " v = (1,2,3)") +
+               OneBlock("skin \"c\"", " v = (1.5,-2,0.25),12"));
   ASSERT_EQ(m.MeshCount(), 3);
   EXPECT_EQ(m.Meshes[1].Vertices[1], (Vec3{1, 3, -2}));
   EXPECT_FALSE(m.Meshes[1].IsSkin);
@@ -41,8 +43,9 @@ TEST(VhmReader, KeysIgnoreCaseAndBlanksOutsideQuotes) {
 
 TEST(VhmReader, FaceLists) {
   Model m = ReadText(
-      OneBlock("mesh \"a\"", " m = \"x\"\r\n f = (1,2,3)\r\n f = (1,2,3),(4,5,6),(7,8,9),1\r\n"
-                             " f = (1,2,3),(4,5,6),(7,8,9),2\r\n f = (2.5,3.5,-1),(1,1,1),(1,1,1),1,99"));
+      OneBlock("mesh \"a\"",
+               " m = \"x\"\r\n f = (1,2,3)\r\n f = (1,2,3),(4,5,6),(7,8,9),1\r\n"
+               " f = (1,2,3),(4,5,6),(7,8,9),2\r\n f = (2.5,3.5,-1),(1,1,1),(1,1,1),1,99"));
   const Mesh& mesh = m.Meshes[1];
   ASSERT_EQ(mesh.FaceCount(), 4);
   EXPECT_EQ(mesh.Faces[1].VertexIndex, (std::array<int16_t, 3>{1, 2, 3}));
@@ -57,8 +60,9 @@ TEST(VhmReader, FaceLists) {
 }
 
 TEST(VhmReader, OverflowingIndexFailsWithTheLineNumber) {
-  for (const char* line : {" f = (1,2,40000),(1,2,3),(1,2,3),1", " f = (1,2,99999),(1,2,3),(1,2,3),1",
-                           " f = (1,2,-32769)", " f = (1,2,1e9)", " f = (1,2,3),(1,2,3),(1,2,3),70000"}) {
+  for (const char* line :
+       {" f = (1,2,40000),(1,2,3),(1,2,3),1", " f = (1,2,99999),(1,2,3),(1,2,3),1",
+        " f = (1,2,-32769)", " f = (1,2,1e9)", " f = (1,2,3),(1,2,3),(1,2,3),70000"}) {
     Model m;
     try {
       ReadVhmText(m, CrLf({"mesh \"a\"", "{", " v = (0,0,0)", line, "}"}), nullptr);
@@ -74,7 +78,8 @@ TEST(VhmReader, OverflowingIndexFailsWithTheLineNumber) {
 }
 
 TEST(VhmReader, JointNumberNeedsExactlyFourPieces) {
-  Model m = ReadText(CrLf({"skin \"s\"", "{", " v = (1,2,3),7", " v = (1,2,3),7,8", " v = (1,2,3),", "}"}));
+  Model m = ReadText(
+      CrLf({"skin \"s\"", "{", " v = (1,2,3),7", " v = (1,2,3),7,8", " v = (1,2,3),", "}"}));
   EXPECT_EQ(m.Meshes[1].VertexJoints[1], 7);
   EXPECT_EQ(m.Meshes[1].VertexJoints[2], 0);
   EXPECT_EQ(m.Meshes[1].VertexJoints[3], 0);
@@ -89,9 +94,9 @@ TEST(VhmReader, ShortTripleFails) {
 }
 
 TEST(VhmReader, ScaleNumbersAndClosingBraceOnAKeyLine) {
-  Model m = ReadText(CrLf({"instance \"i\"", "{", " scale = 2.5cm", "}", "instance \"j\"", "{",
-                           " scale = abc", "}", "instance \"k\"", "{", " scale = 1 }",
-                           " scale = 9", "}"}));
+  Model m = ReadText(
+      CrLf({"instance \"i\"", "{", " scale = 2.5cm", "}", "instance \"j\"", "{", " scale = abc",
+            "}", "instance \"k\"", "{", " scale = 1 }", " scale = 9", "}"}));
   ASSERT_EQ(m.InstanceCount(), 3);
   EXPECT_FLOAT_EQ(m.Instances[1].Scale, 2.5f);
   EXPECT_FLOAT_EQ(m.Instances[2].Scale, 0.0f);
@@ -258,6 +263,41 @@ TEST(VhmReader, SummaryTellsAWholeTextFromACutOrEmptyOne) {
   ASSERT_EQ(m.MeshCount(), 1);
   EXPECT_EQ(m.Meshes[1].VertexCount(), 2);
   EXPECT_EQ(m.Bones[1].Position, (Vec3{0, 1.5f, 0}));
+}
+
+TEST(VhmReader, ALineCutInTheMiddleIsNotReadAtAll) {
+  const std::string plain = FixtureText();
+  auto upTo = [&](const std::string& marker, size_t extra) {
+    return plain.substr(0, plain.find(marker) + extra);
+  };
+  // Each cut line would fail or give a shortened number; the model is the one that ends just
+  // before that line, and the file is reported as cut.
+  for (const auto& [marker, extra] : std::vector<std::pair<std::string, size_t>>{
+           {" position = (0,0,1.5)", 12},  // " position = "
+           {" position = (0,0,1.5)", 18},  // " position = (0,0,1", 1.5 cut to 1
+           {" v = (1,0,0),1", 9},          // " v = (1,0"
+           {" f = (1,2,3)", 10},
+       }) {
+    Model cut, before;
+    const std::string message = IncompleteFileText(ReadVhmText(cut, upTo(marker, extra), nullptr));
+    ReadVhmText(before, upTo(marker, 0), nullptr);
+    EXPECT_NE(message.find("The file ends inside the block"), std::string::npos) << marker;
+    EXPECT_EQ(VhmText(cut), VhmText(before)) << upTo(marker, extra);
+  }
+  // A closing brace on the unended last line still closes its block.
+  Model closed;
+  EXPECT_EQ(IncompleteFileText(ReadVhmText(closed, plain.substr(0, plain.size() - 2), nullptr)),
+            "");
+}
+
+TEST(VhmReader, AByteOrderMarkBeforeTheFirstLineIsNoPartOfIt) {
+  const std::string plain = FixtureText();
+  EXPECT_EQ(VhmText(ReadText("\xEF\xBB\xBF" + plain)), VhmText(ReadText(plain)));
+  // A file that starts with its first block, as a text editor saves it.
+  const std::string fromMaterial = plain.substr(plain.find("material"));
+  Model m = ReadText("\xEF\xBB\xBF" + fromMaterial);
+  ASSERT_EQ(m.MaterialCount(), 1);
+  EXPECT_EQ(m.Materials[1].Name, "hide");
 }
 
 TEST(VhmReader, NumbersBeyondTheFloatRangeFailWithTheLineNumber) {
