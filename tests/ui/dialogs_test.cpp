@@ -2,7 +2,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include "app/about_box.h"
 #include "app/file_filter.h"
@@ -26,13 +25,13 @@ TEST(FileFilter, DescriptionAndPatternPairsBecomeQtFilters) {
 template <typename Dialog>
 void WithModal(QAction* command, std::function<void(Dialog&)> check) {
   bool seen = false;
-  QTimer::singleShot(0, [&] {
-    auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-    ASSERT_NE(dialog, nullptr);
-    seen = true;
-    check(*dialog);
-    dialog->accept();
-  });
+  auto watch = WhenModal<Dialog>(
+      nullptr,
+      [&](Dialog* dialog) {
+        check(*dialog);
+        dialog->accept();
+      },
+      seen);
   command->trigger();
   EXPECT_TRUE(seen);
 }
@@ -63,15 +62,19 @@ TEST_F(Dialogs, AboutNamesTheProgramAndItsLinkChangesColourAndOpens) {
         return about.underMouse() && !link->underMouse() && !ok->underMouse() &&
                !titleLabel->underMouse();
       };
-      for (int i = 0; i < 200 && !arrived(); ++i) QTest::qWait(5);
-      ASSERT_TRUE(arrived()) << over->objectName().toStdString();
+      ASSERT_TRUE(QTest::qWaitFor(arrived, 30000)) << over->objectName().toStdString();
       QTest::qWait(20);
+    };
+    // A change of colour may come with a later move event than the one that got there.
+    auto becomes = [&](QColor expected) {
+      (void)QTest::qWaitFor([&] { return colour() == expected; }, 30000);
+      return colour();
     };
     moveTo(&about, {4, 4});
     EXPECT_EQ(colour(), QColor(0, 0, 255));
     moveTo(link, {10, 6});
     moveTo(link, {20, 7});
-    EXPECT_EQ(colour(), QColor(255, 0, 0)) << "over the link";
+    EXPECT_EQ(becomes(QColor(255, 0, 0)), QColor(255, 0, 0)) << "over the link";
     // Crossing the OK button or the title leaves it red; only the box's background makes it
     // blue.
     moveTo(ok, {10, 10});
@@ -79,7 +82,7 @@ TEST_F(Dialogs, AboutNamesTheProgramAndItsLinkChangesColourAndOpens) {
     moveTo(titleLabel, {10, 10});
     EXPECT_EQ(colour(), QColor(255, 0, 0)) << "over the title";
     moveTo(&about, {4, 140});
-    EXPECT_EQ(colour(), QColor(0, 0, 255)) << "over the background";
+    EXPECT_EQ(becomes(QColor(0, 0, 255)), QColor(0, 0, 255)) << "over the background";
     QMouseEvent click(QEvent::MouseButtonRelease, QPointF(3, 3), QPointF(3, 3), Qt::LeftButton,
                       Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(link, &click);

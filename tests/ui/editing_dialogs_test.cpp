@@ -6,7 +6,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <filesystem>
 #include <functional>
 
@@ -17,16 +16,12 @@
 namespace kav::test {
 namespace {
 
-// Acts on the modal dialog once it is shown; `act` must close it.
-void WhenShown(const char* objectName, std::function<void(QDialog*)> act, bool& acted) {
-  acted = false;
-  QTimer::singleShot(0, [objectName, act, &acted] {
-    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    ASSERT_NE(dialog, nullptr);
-    ASSERT_EQ(dialog->objectName().toStdString(), objectName);
-    acted = true;
-    act(dialog);
-  });
+// Acts on the modal dialog once it is shown; `act` must close it. The answer is given while the
+// returned watch lives.
+[[nodiscard]] std::unique_ptr<ModalWatch> WhenShown(const char* objectName,
+                                                    std::function<void(QDialog*)> act,
+                                                    bool& acted) {
+  return WhenModal<QDialog>(objectName, std::move(act), acted);
 }
 
 QPushButton* Button(QDialog* d, const char* name) { return d->findChild<QPushButton*>(name); }
@@ -46,7 +41,7 @@ class EditingDialogs : public testing::Test {
 
 TEST_F(EditingDialogs, BoneChooserStartsOnTheCurrentLineAndReturnsTheChosenOne) {
   const std::vector<std::string> lines{"NONE", "Pelvis", "Left Thigh"};
-  WhenShown(
+  auto watch = WhenShown(
       "frmBones",
       [](QDialog* d) {
         EXPECT_EQ(d->windowTitle().toStdString(), "Bones");
@@ -88,14 +83,14 @@ TEST_F(EditingDialogs, BoneChooserStartsOnTheCurrentLineAndReturnsTheChosenOne) 
        -1},
   };
   for (const Case& c : cases) {
-    WhenShown("frmBones", c.Act, acted);
+    auto watch = WhenShown("frmBones", c.Act, acted);
     EXPECT_EQ(choosers.ShowBoneChooser(lines, 1), c.Result) << c.Name;
     EXPECT_TRUE(acted) << c.Name;
   }
 }
 
 TEST_F(EditingDialogs, MeshChooserWithNoModelHoldsOnlyNone) {
-  WhenShown(
+  auto watch = WhenShown(
       "frmMeshes",
       [](QDialog* d) {
         EXPECT_EQ(d->windowTitle().toStdString(), "Meshes");
@@ -142,7 +137,7 @@ TEST_F(EditingDialogs, WeightsModeStartsByIndexAndCancelOrCloseMeansCancel) {
       {"close box", [](QDialog* d) { d->close(); }, WeightsMode::Cancel},
   };
   for (const Case& c : cases) {
-    WhenShown("frmWeights", c.Act, acted);
+    auto watch = WhenShown("frmWeights", c.Act, acted);
     EXPECT_EQ(choosers.ShowWeightsChooser(), c.Result) << c.Name;
     EXPECT_TRUE(acted) << c.Name;
   }
@@ -150,7 +145,7 @@ TEST_F(EditingDialogs, WeightsModeStartsByIndexAndCancelOrCloseMeansCancel) {
 
 // The glTF import asks the same question under its own title.
 TEST_F(EditingDialogs, MatchChooserCarriesTheTitleItIsGiven) {
-  WhenShown(
+  auto watch = WhenShown(
       "frmWeights",
       [](QDialog* d) {
         EXPECT_EQ(d->windowTitle().toStdString(), "Import Weights from glTF");
@@ -165,7 +160,7 @@ TEST_F(EditingDialogs, MatchChooserCarriesTheTitleItIsGiven) {
 }
 
 TEST_F(EditingDialogs, MirrorDialogDefaultsAndTheUnassignEnablingRule) {
-  WhenShown(
+  auto watch = WhenShown(
       "frmMirror",
       [](QDialog* d) {
         EXPECT_EQ(d->windowTitle().toStdString(), "Mirror Weights");
@@ -196,7 +191,7 @@ TEST_F(EditingDialogs, MirrorDialogDefaultsAndTheUnassignEnablingRule) {
   EXPECT_TRUE(choice->UnassignIfNoMatch);
 
   // Every opening shows the defaults again; Cancel gives no choice.
-  WhenShown(
+  watch = WhenShown(
       "frmMirror",
       [](QDialog* d) {
         EXPECT_TRUE(Option(d, "optMirror", 0)->isChecked());
@@ -215,7 +210,7 @@ TEST(EditingDialogsWindow, SelectSkinMeshShowsTheMeshChooser) {
   frmMain window(PlainWindowOptions(ui, programFolder));
   window.Start(kExample);
   bool acted = false;
-  WhenShown(
+  auto watch = WhenShown(
       "frmMeshes",
       [](QDialog* d) {
         auto* list = d->findChild<QListWidget*>("lstMeshes");

@@ -5,7 +5,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <filesystem>
 #include <functional>
 
@@ -34,13 +33,7 @@ class NewModel : public WindowTest {
   // Runs File > New; `drive` acts on frmNew while it is shown and must close it.
   void New(std::function<void(QDialog*)> drive) {
     bool driven = false;
-    QTimer::singleShot(0, window.get(), [&] {
-      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-      ASSERT_NE(dialog, nullptr);
-      ASSERT_EQ(dialog->objectName().toStdString(), "frmNew");
-      driven = true;
-      drive(dialog);
-    });
+    auto watch = WhenModal<QDialog>("frmNew", drive, driven);
     Trigger("mnuFileNew");
     EXPECT_TRUE(driven);
   }
@@ -217,16 +210,16 @@ class NewModelWithoutPresets : public WindowTest {};
 TEST_F(NewModelWithoutPresets, TheMissingFolderIsToldAndOkNeverEnables) {
   Start();
   bool driven = false;
-  QTimer::singleShot(0, window.get(), [&] {
-    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    ASSERT_NE(d, nullptr);
-    driven = true;
-    EXPECT_EQ(d->findChild<QListWidget*>("lstPresets")->count(), 0);
-    ui.Files = {kSkin};
-    d->findChild<QPushButton*>("cmdBrowse")->click();
-    EXPECT_FALSE(d->findChild<QPushButton*>("cmdOK")->isEnabled());
-    d->reject();
-  });
+  auto watch = WhenModal<QDialog>(
+      "frmNew",
+      [&](QDialog* d) {
+        EXPECT_EQ(d->findChild<QListWidget*>("lstPresets")->count(), 0);
+        ui.Files = {kSkin};
+        d->findChild<QPushButton*>("cmdBrowse")->click();
+        EXPECT_FALSE(d->findChild<QPushButton*>("cmdOK")->isEnabled());
+        d->reject();
+      },
+      driven);
   Trigger("mnuFileNew");
   EXPECT_TRUE(driven);
   ASSERT_EQ(ui.Messages.size(), 1u);

@@ -3,7 +3,6 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QTimer>
 #include <filesystem>
 
 #include "app/raw_paths.h"
@@ -83,9 +82,7 @@ TEST_F(RawNames, SaveAsWithTheShownNameWritesTheSameFile) {
   ASSERT_EQ(window->State().Doc.FileName, path);
 
   std::vector<std::string> seen;
-  QTimer answer;
-  QObject::connect(&answer, &QTimer::timeout, [&] {
-    QWidget* modal = QApplication::activeModalWidget();
+  auto answer = std::make_unique<ModalWatch>([&](QWidget* modal) {
     if (auto* files = qobject_cast<QFileDialog*>(modal)) {
       seen.push_back("dialog " + files->windowTitle().toStdString());
       static_cast<QDialog*>(files)->accept();  // the name as the dialog offers it
@@ -94,9 +91,8 @@ TEST_F(RawNames, SaveAsWithTheShownNameWritesTheSameFile) {
       box->button(QMessageBox::Yes)->click();
     }
   });
-  answer.start(20);
   Trigger("mnuFileSaveAs");
-  answer.stop();
+  answer.reset();
 
   EXPECT_EQ(seen, (std::vector<std::string>{
                       "dialog Save File",
@@ -120,9 +116,7 @@ TEST_F(RawNames, SaveAsOfAFileInALatin1FolderWritesTheSameFile) {
   ASSERT_EQ(window->State().Doc.FileName, inner);
 
   std::vector<std::string> seen;
-  QTimer answer;
-  QObject::connect(&answer, &QTimer::timeout, [&] {
-    QWidget* modal = QApplication::activeModalWidget();
+  auto answer = std::make_unique<ModalWatch>([&](QWidget* modal) {
     if (auto* files = qobject_cast<QFileDialog*>(modal)) {
       seen.push_back("dialog in " + files->directory().absolutePath().toStdString());
       static_cast<QDialog*>(files)->accept();
@@ -134,9 +128,8 @@ TEST_F(RawNames, SaveAsOfAFileInALatin1FolderWritesTheSameFile) {
         box->accept();
     }
   });
-  answer.start(20);
   Trigger("mnuFileSaveAs");
-  answer.stop();
+  answer.reset();
 
   EXPECT_EQ(seen, (std::vector<std::string>{
                       "dialog in " + dir.Path(),
@@ -154,11 +147,9 @@ TEST_F(RawNames, OpenFindsTheFileQtNamesWithAReplacementCharacter) {
   Start();
   window->State().Doc.DialogPath = dir.Path();
 
-  QTimer answer;
   int shown = 0;
   std::vector<std::string> boxes;
-  QObject::connect(&answer, &QTimer::timeout, [&] {
-    QWidget* modal = QApplication::activeModalWidget();
+  auto answer = std::make_unique<ModalWatch>([&](QWidget* modal) {
     if (auto* files = qobject_cast<QFileDialog*>(modal)) {
       if (shown++ > 0) return files->reject();  // asked again: give up
       // The name as Qt reads it, with U+FFFD for the Latin-1 byte (typed or pasted: Qt's list
@@ -170,9 +161,8 @@ TEST_F(RawNames, OpenFindsTheFileQtNamesWithAReplacementCharacter) {
       box->accept();
     }
   });
-  answer.start(20);
   Trigger("mnuFileOpen");
-  answer.stop();
+  answer.reset();
   EXPECT_EQ(shown, 1);
   EXPECT_EQ(boxes, std::vector<std::string>{});
   EXPECT_TRUE(window->State().Doc.FileOpen);

@@ -5,7 +5,6 @@
 #include <QFileDialog>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QTimer>
 
 #include "app/qt_ui.h"
 #include "tests/ui/window_fixture.h"
@@ -33,10 +32,9 @@ TEST(StoresNothing, FileDialogsWriteNoHistoryFolderOrViewToTheConfiguration) {
   Spit(models / "raptor.vhm", "");
 
   // What a user does in the dialog that Qt would remember: another folder, another view.
-  QTimer driver;
   int shown = 0;
-  QObject::connect(&driver, &QTimer::timeout, [&] {
-    if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+  auto driver = std::make_unique<ModalWatch>([&](QWidget* modal) {
+    if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
       ++shown;
       dialog->setViewMode(QFileDialog::Detail);
       // Opening: from another folder; saving: under the offered name.
@@ -47,13 +45,12 @@ TEST(StoresNothing, FileDialogsWriteNoHistoryFolderOrViewToTheConfiguration) {
       static_cast<QDialog*>(dialog)->accept();
     }
   });
-  driver.start(20);
   QtUi ui(nullptr);
   EXPECT_EQ(ui.OpenFileDialog("Open File", "Varnholt Models (*.vhm)|*.vhm", home.Path()),
             models / "raptor.vhm");
   EXPECT_EQ(ui.SaveFileDialog("Save File", "Varnholt Models (*.vhm)|*.vhm", home.Path(), "old.vhm"),
             home / "old.vhm");
-  driver.stop();
+  driver.reset();
   EXPECT_EQ(shown, 2);
   EXPECT_EQ(FilesBelow(config.Path()), std::vector<std::string>{});
   EXPECT_EQ(FilesBelow(home.Path()), std::vector<std::string>{});

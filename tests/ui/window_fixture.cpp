@@ -22,6 +22,35 @@ std::vector<std::string> TempFolder::Files() const {
   return names;
 }
 
+ModalWatch::ModalWatch(std::function<void(QWidget*)> act, bool once)
+    : act_(std::move(act)), once_(once) {
+  QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
+  timer_.start(10);
+}
+
+ModalWatch::~ModalWatch() { timer_.stop(); }
+
+void ModalWatch::Poll() {
+  if (answered_ && !answered_->isVisible()) answered_ = nullptr;
+  if (once_ && acted_ && !answered_) return timer_.stop();
+  QWidget* modal = QApplication::activeModalWidget();
+  if (!modal || !modal->isVisible()) return;
+  if (modal == answered_) {
+    // Answered, yet still open: give it its time to close, then fail rather than hang.
+    if (++waits_ == 6000) {
+      ADD_FAILURE() << "modal window " << modal->metaObject()->className()
+                    << " stayed open after its answer";
+      modal->close();
+    }
+    return;
+  }
+  if (once_ && acted_) return;
+  answered_ = modal;
+  acted_ = true;
+  waits_ = 0;
+  act_(modal);
+}
+
 std::string Slurp(const std::string& path) {
   std::string text, error;
   EXPECT_TRUE(ReadWholeFile(path, text, error)) << error;

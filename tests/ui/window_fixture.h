@@ -4,7 +4,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QPointer>
+#include <QTimer>
 #include <QUrl>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +37,47 @@ void Spit(const std::string& path, const std::string& text);
 // next to an installed program), but the real choosers, mirror dialog and file viewer: for
 // tests that drive the window's own dialogs.
 MainWindowOptions PlainWindowOptions(ScriptedUi& ui, const TempFolder& programFolder);
+
+// Answers the modal windows shown while it lives: `act` runs once for each showing, as soon as
+// the window is up, however long it takes to come (a loaded machine may take seconds). `act`
+// must close it; one still open after a minute fails the test and is closed. With `once`, only
+// the first window is answered and later ones are left to others.
+class ModalWatch {
+ public:
+  explicit ModalWatch(std::function<void(QWidget*)> act, bool once = false);
+  ~ModalWatch();
+  ModalWatch(const ModalWatch&) = delete;
+  ModalWatch& operator=(const ModalWatch&) = delete;
+
+ private:
+  void Poll();
+  std::function<void(QWidget*)> act_;
+  bool once_, acted_ = false;
+  QTimer timer_;
+  QPointer<QWidget> answered_;  // the showing last answered, while it is still up
+  int waits_ = 0;
+};
+
+// Runs `act` on the first modal window shown from now on, which must be a `Dialog` with the
+// given object name (any name if null); `act` must close it. `acted` tells it ran.
+template <typename Dialog>
+std::unique_ptr<ModalWatch> WhenModal(const char* objectName, std::function<void(Dialog*)> act,
+                                      bool& acted) {
+  acted = false;
+  return std::make_unique<ModalWatch>(
+      [objectName, act, &acted](QWidget* modal) {
+        auto* dialog = qobject_cast<Dialog*>(modal);
+        if (!dialog || (objectName && modal->objectName() != QLatin1String(objectName))) {
+          ADD_FAILURE() << "unexpected modal window " << modal->metaObject()->className() << " "
+                        << modal->objectName().toStdString();
+          modal->close();
+          return;
+        }
+        acted = true;
+        act(dialog);
+      },
+      true);
+}
 
 inline const std::string kExample = KAV_FIXTURES "/worked_example.vhm";
 

@@ -2,7 +2,7 @@
 // with QT_XCB_GL_INTEGRATION=none; in a run with OpenGL they have nothing to show.
 #include <QMessageBox>
 #include <QTabWidget>
-#include <QTimer>
+#include <QTest>
 
 #include "tests/ui/window_fixture.h"
 
@@ -29,17 +29,16 @@ TEST_F(WithoutOpenGL, TwoMessagesThenAUsableWindowWithABlankView) {
   frmMain window(options);
 
   std::vector<std::pair<QString, QMessageBox::Icon>> shown;
-  QTimer answer;
-  QObject::connect(&answer, &QTimer::timeout, [&] {
-    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+  auto answer = std::make_unique<ModalWatch>([&](QWidget* modal) {
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
       shown.emplace_back(box->text(), box->icon());
       box->accept();
     }
   });
-  answer.start(20);
   window.Start(kExample);
   for (int i = 0; i < 10; ++i) Settle();
-  answer.stop();
+  (void)QTest::qWaitFor([&] { return shown.size() >= 2; }, 30000);  // however slowly they come
+  answer.reset();
 
   using Shown = std::vector<std::pair<QString, QMessageBox::Icon>>;
   EXPECT_EQ(shown, (Shown{{"Initalizing OpenGL failed.", QMessageBox::Critical},
