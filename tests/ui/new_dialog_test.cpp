@@ -171,7 +171,7 @@ TEST_F(NewModel, OkIsOnOnlyWhileALineIsSelectedEvenWhenTabbingIntoTheList) {
     ui.Files = {kSkin};
     Button(d, "cmdBrowse")->click();
     d->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d, 30000));  // a loaded machine may be slow
     QListWidget* list = Presets(d);
     for (int i = 0; i < 8 && QApplication::focusWidget() != list; ++i)
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

@@ -1,6 +1,7 @@
 // File names that are not UTF-8 (Latin-1 names from old asset disks) keep their bytes through
 // drops and the file dialogs.
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
 #include <filesystem>
@@ -152,9 +153,15 @@ TEST_F(RawNames, OpenFindsTheFileQtNamesWithAReplacementCharacter) {
   auto answer = std::make_unique<ModalWatch>([&](QWidget* modal) {
     if (auto* files = qobject_cast<QFileDialog*>(modal)) {
       if (shown++ > 0) return files->reject();  // asked again: give up
-      // The name as Qt reads it, with U+FFFD for the Latin-1 byte (typed or pasted: Qt's list
-      // leaves such a file out).
-      files->selectFile(QString::fromUtf8("caf\uFFFD raptor.vhm"));
+      // The name as Qt reads it, with U+FFFD for the Latin-1 byte, typed into the name line
+      // (Qt's list leaves such a file out). Typed, not selectFile(): that leaves the line alone
+      // once it has the focus, which comes whenever the window system gets round to it.
+      auto* name = files->findChild<QLineEdit*>("fileNameEdit");
+      if (!name) {
+        ADD_FAILURE() << "no name line in the file dialog";
+        return files->reject();
+      }
+      name->setText(QString::fromUtf8("caf\uFFFD raptor.vhm"));
       static_cast<QDialog*>(files)->accept();
     } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
       boxes.push_back(box->text().toStdString());

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -40,7 +41,10 @@ TEST(StoresNothing, FileDialogsWriteNoHistoryFolderOrViewToTheConfiguration) {
       // Opening: from another folder; saving: under the offered name.
       if (dialog->acceptMode() == QFileDialog::AcceptOpen) {
         dialog->setDirectory(QString::fromStdString(models.Path()));
-        dialog->selectFile(QString::fromStdString(models / "raptor.vhm"));
+        // Typed into the name line, not selectFile(): that leaves the line alone once it has
+        // the focus, which comes whenever the window system gets round to it.
+        if (auto* name = dialog->findChild<QLineEdit*>("fileNameEdit"))
+          name->setText(QStringLiteral("raptor.vhm"));
       }
       static_cast<QDialog*>(dialog)->accept();
     }
