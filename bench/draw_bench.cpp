@@ -2,10 +2,8 @@
 // one material against a material set-up and a begin/end pair per face; the Editing tab's frame
 // in "Both" against a bare lit, textured glDrawArrays of the same triangles; and a pick of the
 // whole view with culling through one depth read against one depth read per vertex. Renders
-// without any X server through EGL (Mesa's surfaceless platform and a pbuffer). The ratios the
+// without any X server into the offscreen context's framebuffer object. The ratios the
 // view is held to are printed after the table.
-#include <EGL/egl.h>
-#include <EGL/eglext.h>
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <benchmark/benchmark.h>
@@ -13,9 +11,11 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "offscreen/offscreen_context.h"
 #include "samples/raptor.h"
 #include "viewport/cameras.h"
 #include "viewport/corner_arrays.h"
@@ -31,45 +31,16 @@ namespace {
 
 constexpr int kW = 1024, kH = 768;
 
+// The view draws into a framebuffer object; so does the offscreen context, which rasterises
+// exactly as the window does.
 bool MakeContext() {
-  static bool made = [] {
-    auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
-        eglGetProcAddress("eglGetPlatformDisplayEXT"));
-    if (!getPlatformDisplay) return false;
-    EGLDisplay display =
-        getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-    if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr)) return false;
-    eglBindAPI(EGL_OPENGL_API);
-    const EGLint configAttributes[] = {EGL_SURFACE_TYPE,
-                                       EGL_PBUFFER_BIT,
-                                       EGL_RENDERABLE_TYPE,
-                                       EGL_OPENGL_BIT,
-                                       EGL_RED_SIZE,
-                                       8,
-                                       EGL_GREEN_SIZE,
-                                       8,
-                                       EGL_BLUE_SIZE,
-                                       8,
-                                       EGL_DEPTH_SIZE,
-                                       24,
-                                       EGL_NONE};
-    EGLConfig config;
-    EGLint count = 0;
-    if (!eglChooseConfig(display, configAttributes, &config, 1, &count) || count < 1) return false;
-    const EGLint surfaceAttributes[] = {EGL_WIDTH, kW, EGL_HEIGHT, kH, EGL_NONE};
-    EGLSurface surface = eglCreatePbufferSurface(display, config, surfaceAttributes);
-    const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION,
-                                        2,
-                                        EGL_CONTEXT_MINOR_VERSION,
-                                        1,
-                                        EGL_CONTEXT_OPENGL_PROFILE_MASK,
-                                        EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT,
-                                        EGL_NONE};
-    EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttributes);
-    return surface != EGL_NO_SURFACE && context != EGL_NO_CONTEXT &&
-           eglMakeCurrent(display, surface, surface, context);
+  static std::unique_ptr<OffscreenContext> context = [] {
+    std::string error;
+    auto made = OffscreenContext::Create(kW, kH, error);
+    if (!made) std::fprintf(stderr, "draw_bench: %s\n", error.c_str());
+    return made;
   }();
-  return made;
+  return context != nullptr;
 }
 
 struct World {
