@@ -42,6 +42,20 @@ int32_t CliSession::EditMesh(bool shadow) {
   return 0;
 }
 
+int32_t CliSession::AssignedMesh(const CliArgs& args) {
+  const auto name = args.Value("--mesh");
+  const int32_t mesh = name ? MeshNamed(*name) : EditMesh(false);
+  if (mesh == 0) return 0;
+  const Mesh& m = TheModel.Meshes[mesh];
+  if (m.IsSkin && mesh != TheModel.SkinMesh && mesh != TheModel.ShadowMesh) {
+    Fail("mesh \"" + m.Name +
+         "\" is neither the skin nor the shadow mesh; the model file would not keep its "
+         "assignments");
+    return 0;
+  }
+  return mesh;
+}
+
 int UsageError(CliSession& session, const std::string& text) {
   std::fprintf(session.Err, "kavernis-cli: %s\nTry 'kavernis-cli --help' for more information.\n",
                text.c_str());

@@ -50,6 +50,9 @@ struct CliSession {
   // Makes the skin mesh (or the shadow mesh) the edited one, as the panel's option does, and
   // returns it; 0 after saying the model has none.
   int32_t EditMesh(bool shadow);
+  // The mesh named by --mesh, else the skin mesh, refused when it is a skin whose assignments the
+  // model file would not keep (only the skin and the shadow skin keep theirs); 0 after saying why.
+  int32_t AssignedMesh(const CliArgs& args);
 };
 
 // Subcommands register themselves here; each lives in a file of its own.

@@ -8,21 +8,8 @@ namespace {
 
 int AutoAssignCommand(CliSession& s, const CliArgs& args) {
   if (!s.Load(args.Positional[0])) return ExitFailed;
-  const Model& model = s.TheModel;
-  int32_t mesh = 0;
-  if (auto name = args.Value("--mesh"))
-    mesh = s.MeshNamed(*name);
-  else
-    mesh = s.EditMesh(false);
+  const int32_t mesh = s.AssignedMesh(args);
   if (mesh == 0) return ExitFailed;
-  // The model file keeps bones only for the skin and the shadow skin; anything assigned on
-  // another skin would be silently lost on writing.
-  if (model.Meshes[mesh].IsSkin && mesh != model.SkinMesh && mesh != model.ShadowMesh) {
-    s.Fail("mesh \"" + model.Meshes[mesh].Name +
-           "\" is neither the skin nor the shadow mesh; the model file would not keep its "
-           "assignments");
-    return ExitFailed;
-  }
   if (AutoAssignMesh(s.Commands, mesh) != AutoAssignResult::Done) return ExitFailed;
   return s.Write(args.Positional[1]) ? ExitOk : ExitFailed;
 }

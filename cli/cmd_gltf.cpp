@@ -24,20 +24,8 @@ int ExportGltfCommand(CliSession& s, const CliArgs& args) {
 
 int ImportWeightsCommand(CliSession& s, const CliArgs& args) {
   if (!s.Load(args.Positional[0])) return ExitFailed;
-  int32_t mesh = 0;
-  if (auto name = args.Value("--mesh"))
-    mesh = s.MeshNamed(*name);
-  else
-    mesh = s.EditMesh(false);
+  const int32_t mesh = s.AssignedMesh(args);
   if (mesh == 0) return ExitFailed;
-  const Model& model = s.TheModel;
-  // The model file keeps bones only for the skin and the shadow skin.
-  if (model.Meshes[mesh].IsSkin && mesh != model.SkinMesh && mesh != model.ShadowMesh) {
-    s.Fail("mesh \"" + model.Meshes[mesh].Name +
-           "\" is neither the skin nor the shadow mesh; the model file would not keep its "
-           "assignments");
-    return ExitFailed;
-  }
   if (!FileExists(args.Positional[1])) {
     s.Dialogs.MessageBox("File does not exist.", MsgIcon::Exclamation, MsgButtons::Ok);
     return ExitFailed;
