@@ -84,13 +84,16 @@ struct World {
   }
 };
 
-World* TheWorld(benchmark::State& state) {
-  if (!MakeContext()) {
-    state.SkipWithError("no EGL context");
-    return nullptr;
-  }
+World* TheWorld() {
+  if (!MakeContext()) return nullptr;
   static World world;
   return &world;
+}
+
+World* TheWorld(benchmark::State& state) {
+  World* world = TheWorld();
+  if (!world) state.SkipWithError("no EGL context");
+  return world;
 }
 
 void DrawMeshFaces(benchmark::State& state, FaceBatching batching) {
@@ -264,6 +267,25 @@ BENCHMARK(BM_Pick_OneReadPerVertex)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pick_OneRectangleRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pick_OneRectangleRead_SurfaceDrawn)->Unit(benchmark::kMillisecond);
 
+// A few frames of the mesh and of the Editing tab before the runs: the library's allocations then
+// settle as in a program that has drawn for a while, whichever runs are chosen and in whatever
+// order. (Run first and alone, the bare draw paid for fresh memory pages in every frame and
+// took up to twice as long.)
+void WarmUp() {
+  World* w = TheWorld();
+  if (!w) return;
+  for (World::Framing framing : {World::Framing::AtStart, World::Framing::FillingTheView}) {
+    w->Frame(framing);
+    for (int i = 0; i < 3; ++i) {
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      SetupView(w->view, w->gl.AspectRatio);
+      DrawMesh(w->Scene(), 1, FaceBatching::SameMaterialRuns);
+      glFinish();
+      RenderFrame(w->gl, w->view, FrameScene{w->model, w->edit, true, &w->textures});
+    }
+  }
+}
+
 // Keeps the real time per iteration of every run by name, for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
@@ -290,6 +312,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  kav::WarmUp();
   kav::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\n");

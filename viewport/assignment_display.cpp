@@ -3,13 +3,13 @@
 #include <GL/gl.h>
 
 #include <algorithm>
-#include <map>
 #include <vector>
 
 #include "viewport/corner_arrays.h"
 #include "viewport/draw_mesh.h"
 #include "viewport/materials.h"
 #include "viewport/mesh_corners.h"
+#include "viewport/round_points.h"
 
 namespace kav {
 namespace {
@@ -57,88 +57,6 @@ void DrawOverlayArrays(const Mesh& m, const EditState& e) {
   glDisableClientState(GL_COLOR_ARRAY);
   glDisableClientState(GL_VERTEX_ARRAY);
 }
-
-// Round points without the library's point smoothing, which it draws one by one at several
-// times the cost: a point sprite of the point's size. Its texture holds, for each distance d from
-// the point's centre, what the smooth point shows there: nothing beyond half the size r (at least
-// one pixel); a translucent point's own alpha out to r - 1, and towards the centre an alpha that
-// grows with ((r - 1)^2 - d^2) / (2r - 1) as the smooth point's does, up to opaque. The texture
-// is applied as alpha times the point's own alpha times 2, so that one texture serves the
-// translucent (127) and the opaque points (255), which it leaves opaque out to r.
-class RoundPointSprite {
- public:
-  explicit RoundPointSprite(int32_t pointSize) {
-    const float span = static_cast<float>(std::max(pointSize, 2));
-    const std::vector<uint8_t>& alpha = Texels(pointSize);
-    glGenTextures(1, &name_);
-    glBindTexture(GL_TEXTURE_2D, name_);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, kTexels, kTexels, 0, GL_ALPHA, GL_UNSIGNED_BYTE,
-                 alpha.data());
-    glEnable(GL_TEXTURE_2D);
-    glEnable(GL_POINT_SPRITE);
-    glTexEnvi(GL_POINT_SPRITE, GL_COORD_REPLACE, GL_TRUE);
-    // Colour from the point; alpha = 2 x texture x point, clamped to 1.
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
-    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_REPLACE);
-    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB, GL_PRIMARY_COLOR);
-    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB, GL_SRC_COLOR);
-    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, GL_MODULATE);
-    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_ALPHA, GL_TEXTURE);
-    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_ALPHA, GL_SRC_ALPHA);
-    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_ALPHA, GL_PRIMARY_COLOR);
-    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_ALPHA, GL_SRC_ALPHA);
-    glTexEnvf(GL_TEXTURE_ENV, GL_ALPHA_SCALE, 2.0f);
-    // Outside the disc the alpha is 0 and blending leaves the picture as it is; an alpha test
-    // would only keep the library from testing depth before texturing.
-    glPointSize(span);
-  }
-  ~RoundPointSprite() {
-    glTexEnvf(GL_TEXTURE_ENV, GL_ALPHA_SCALE, 1.0f);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    glTexEnvi(GL_POINT_SPRITE, GL_COORD_REPLACE, GL_FALSE);
-    glDisable(GL_POINT_SPRITE);
-    glDisable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glDeleteTextures(1, &name_);
-  }
-  RoundPointSprite(const RoundPointSprite&) = delete;
-  RoundPointSprite& operator=(const RoundPointSprite&) = delete;
-
- private:
-  static constexpr int kTexels = 512;
-
-  // The texels depend on the size alone and are worked out once per size.
-  static const std::vector<uint8_t>& Texels(int32_t pointSize) {
-    static thread_local std::map<int32_t, std::vector<uint8_t>> bySize;
-    std::vector<uint8_t>& alpha = bySize[pointSize];
-    if (!alpha.empty()) return alpha;
-    constexpr double kTranslucent = 127.0 / 255.0;
-    const double span = std::max(pointSize, 2);
-    const double radius = span / 2, inner = radius - 1;
-    alpha.resize(static_cast<size_t>(kTexels) * kTexels);
-    for (int y = 0; y < kTexels; ++y) {
-      const double dy = ((y + 0.5) / kTexels - 0.5) * span;
-      for (int x = 0; x < kTexels; ++x) {
-        const double dx = ((x + 0.5) / kTexels - 0.5) * span;
-        const double d2 = dx * dx + dy * dy;
-        double shown = 0;
-        if (d2 <= radius * radius) {
-          const double gain = std::max(0.0, 2 * (inner * inner - d2) / (2 * radius - 1));
-          shown = std::min(1.0, (1 + (1 - kTranslucent) * gain) / 2);
-        }
-        alpha[static_cast<size_t>(y) * kTexels + x] = static_cast<uint8_t>(shown * 255 + 0.5);
-      }
-    }
-    return alpha;
-  }
-
-  GLuint name_ = 0;
-};
 
 // Every vertex as one point in its colour, in index order, in one draw call.
 void DrawPointArrays(const Mesh& m, const EditState& e) {
@@ -255,7 +173,7 @@ void DrawVertices(const DrawScene& scene, int32_t mesh, bool depthHoldsSurface) 
   glEnable(GL_BLEND);
   const EditState& e = scene.Edit;
   if (sprites) {
-    const RoundPointSprite sprite(v.PointSize);
+    const RoundPoints round(v.PointSize, scene.PointProgram);
     DrawPointArrays(*m, e);
   } else if (scene.Path == DrawPath::Arrays) {
     DrawPointArrays(*m, e);

@@ -18,6 +18,8 @@ struct DrawScene {
   const ViewState& View;
   const TextureTable* Textures = nullptr;  // none: every material draws untextured
   DrawPath Path = DrawPath::Arrays;
+  // The context's program for round vertex points; 0: point sprites.
+  uint32_t PointProgram = 0;
 };
 
 }  // namespace kav

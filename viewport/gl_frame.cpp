@@ -11,6 +11,7 @@
 #include "viewport/cameras.h"
 #include "viewport/draw_model.h"
 #include "viewport/materials.h"
+#include "viewport/round_points.h"
 #include "viewport/texture_table.h"
 
 namespace kav {
@@ -120,6 +121,8 @@ void InitGL(GLViewport& gl) {
   glLineStipple(1, 0xAAAA);
   glAlphaFunc(GL_GREATER, 0.5f);
   gl.CameraLabels = BuildCameraLabels();
+  // A new context: whatever program the view had went with the old one.
+  gl.PointProgram = CreateRoundPointProgram();
   glClearColor(0.5f, 0.5f, 0.5f, 0.0f);
   SetBaseState();
   gl.Ready = true;
@@ -155,7 +158,8 @@ void RenderFrame(const GLViewport& gl, const ViewState& view, const FrameScene& 
   SetupView(view, gl.AspectRatio);
   gl.FrameDepth = {};
   if (scene.FileOpen) {
-    const DrawScene drawn{scene.TheModel, scene.Edit, view, scene.Textures, scene.Path};
+    const DrawScene drawn{scene.TheModel, scene.Edit, view,
+                          scene.Textures, scene.Path, gl.PointProgram};
     // Of what follows, only the mesh (in "Shaded" its overlay) writes depth: the overlay in
     // "Both" lands on it exactly, the grid, the points and the isolines leave depth as it is,
     // the bones, the rectangle and the label are drawn without the depth test.
@@ -197,6 +201,8 @@ void RenderFrame(const GLViewport& gl, const ViewState& view, const FrameScene& 
 }
 
 void ShutdownGL(GLViewport& gl) {
+  if (gl.Ready) DeleteRoundPointProgram(gl.PointProgram);
+  gl.PointProgram = 0;
   gl.Ready = false;
   gl.FrameDepth = {};
 }

@@ -46,12 +46,15 @@ struct GLViewport {
   // and everything drawn count device pixels.
   double DevicePixelRatio = 1;
   std::vector<uint8_t> CameraLabels;
+  // Draws the vertex points round; 0 where the context has no shaders.
+  uint32_t PointProgram = 0;
   // What the last frame left in the depth buffer. Whatever draws into the view's framebuffer
   // outside RenderFrame and PickVertices resets it.
   mutable SurfaceDepth FrameDepth;
 };
 
-// Sets the state every frame relies on, the grey clear colour, and reads the label images.
+// Sets the state every frame relies on, the grey clear colour, reads the label images and
+// builds the program of the round vertex points.
 void InitGL(GLViewport& gl);
 
 // Keeps the new size in device pixels (below 1 counts as 1) and the window's device pixel

@@ -137,12 +137,12 @@ TEST(SampleCreature, MaterialRunsDrawThePixelsOfOnePairPerFace) {
 namespace kav {
 namespace {
 
-// The Editing tab drawn from vertex arrays, with round point sprites and the depth image of the
-// drawn mesh kept for the culled points, looks like the frame of one library call per corner
-// with the library's smooth points and the surface drawn again for them: in every shade mode,
-// culled or not, in solid and as wire, at small and large point sizes, no pixel differs by more
-// than two steps of colour except where a pixel centre lies on a point's rim, at most one pixel
-// in a thousand.
+// The Editing tab drawn from vertex arrays, with round points (through the point program, and as
+// sprites where a context has no shaders) and the depth image of the drawn mesh kept for the
+// culled points, looks like the frame of one library call per corner with the library's smooth
+// points and the surface drawn again for them: in every shade mode, culled or not, in solid and
+// as wire, at small and large point sizes, no pixel differs by more than two steps of colour
+// except where a pixel centre lies on a point's rim, at most one pixel in a thousand.
 TEST(SampleCreature, TheEditingFrameFromArraysLooksLikeTheOneOfACallPerCorner) {
   Creature c;
   ASSERT_TRUE(c.gl.Valid());
@@ -157,32 +157,39 @@ TEST(SampleCreature, TheEditingFrameFromArraysLooksLikeTheOneOfACallPerCorner) {
     glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     return pixels;
   };
-  for (int32_t size : {1, 5, 8}) {
-    for (int16_t shade : {0, 1, 2}) {
-      for (bool cull : {true, false}) {
-        for (bool wire : {false, true}) {
-          SCOPED_TRACE(std::to_string(size) + " " + std::to_string(shade) + (cull ? " cull" : "") +
-                       (wire ? " wire" : ""));
-          c.view.PointSize = size;
-          c.edit.ShadeMode = shade;
-          c.view.ViewCullVertices = cull;
-          c.view.ViewWireframe = wire;
-          const std::vector<uint8_t> arrays = frame(DrawPath::Arrays);
-          const std::vector<uint8_t> literal = frame(DrawPath::Immediate);
-          int differing = 0, coloured = 0;
-          for (size_t i = 0; i < arrays.size(); i += 4) {
-            int d = 0;
-            for (size_t k = 0; k < 3; ++k)
-              d = std::max(d, std::abs(arrays[i + k] - literal[i + k]));
-            differing += d > 2;
-            coloured += !(literal[i] == literal[i + 1] && literal[i + 1] == literal[i + 2]);
+  const uint32_t program = c.viewport.PointProgram;
+  ASSERT_NE(program, 0u) << "the context has shaders";
+  for (bool sprites : {false, true}) {
+    c.viewport.PointProgram = sprites ? 0 : program;
+    for (int32_t size : {1, 5, 8}) {
+      for (int16_t shade : {0, 1, 2}) {
+        for (bool cull : {true, false}) {
+          for (bool wire : {false, true}) {
+            SCOPED_TRACE(std::to_string(size) + " " + std::to_string(shade) +
+                         (cull ? " cull" : "") + (wire ? " wire" : "") +
+                         (sprites ? " sprites" : " program"));
+            c.view.PointSize = size;
+            c.edit.ShadeMode = shade;
+            c.view.ViewCullVertices = cull;
+            c.view.ViewWireframe = wire;
+            const std::vector<uint8_t> arrays = frame(DrawPath::Arrays);
+            const std::vector<uint8_t> literal = frame(DrawPath::Immediate);
+            int differing = 0, coloured = 0;
+            for (size_t i = 0; i < arrays.size(); i += 4) {
+              int d = 0;
+              for (size_t k = 0; k < 3; ++k)
+                d = std::max(d, std::abs(arrays[i + k] - literal[i + k]));
+              differing += d > 2;
+              coloured += !(literal[i] == literal[i + 1] && literal[i + 1] == literal[i + 2]);
+            }
+            EXPECT_LE(differing, kW * kH / 1000);
+            EXPECT_GT(coloured, kW * kH / 100) << "the comparison saw the creature";
           }
-          EXPECT_LE(differing, kW * kH / 1000);
-          EXPECT_GT(coloured, kW * kH / 100) << "the comparison saw the creature";
         }
       }
     }
   }
+  c.viewport.PointProgram = program;
 }
 
 }  // namespace
