@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "viewport/content_hash.h"
 #include "viewport/corner_arrays.h"
 #include "viewport/draw_mesh.h"
 #include "viewport/materials.h"
@@ -27,13 +28,30 @@ void AppendColor(std::vector<uint8_t>& colors, Rgba8 c) {
   colors.insert(colors.end(), {c.r, c.g, c.b, c.a});
 }
 
+void DrawIndexedOverlay(const Mesh& m, const std::vector<uint16_t>& indices,
+                        const std::vector<uint8_t>& colors);
+
 // The overlay's triangles in one indexed draw call: a corner's colour follows its vertex's bone,
 // so each vertex is coloured once and the faces name them. A face whose three corners are clear
 // is left out: the alpha test discards every fragment of it anyway.
+// What the colours of the vertices follow: their bones, the shade mode and the active bone.
+uint64_t ColoringKey(const Mesh& m, const EditState& e) {
+  const int32_t choice[3] = {m.VertexCount(), e.ShadeMode, e.ActiveBone};
+  return HashList(HashBytes(0x510E527FADE682D1ull, choice, sizeof choice), m.VertexBones);
+}
+
 void DrawOverlayArrays(const Mesh& m, const EditState& e) {
-  // Vertex indices fit 16 bits (at most 32767 vertices).
+  // Vertex indices fit 16 bits (at most 32767 vertices). Both lists are kept for the next frame
+  // while the faces and the colouring stay as they are.
   static thread_local std::vector<uint16_t> indices;
   static thread_local std::vector<uint8_t> colors;
+  static thread_local uint64_t builtFor = 0;
+  const uint64_t key = HashList(ColoringKey(m, e), m.Faces);
+  if (key == builtFor && !colors.empty()) {
+    DrawIndexedOverlay(m, indices, colors);
+    return;
+  }
+  builtFor = key;
   colors.clear();
   colors.reserve(static_cast<size_t>(m.VertexCount()) * 4);
   for (int32_t i = 1; i <= m.VertexCount(); ++i)
@@ -47,6 +65,11 @@ void DrawOverlayArrays(const Mesh& m, const EditState& e) {
     if (clear(v[0]) && clear(v[1]) && clear(v[2])) continue;
     for (int k = 0; k < 3; ++k) indices.push_back(static_cast<uint16_t>(v[k] - 1));
   }
+  DrawIndexedOverlay(m, indices, colors);
+}
+
+void DrawIndexedOverlay(const Mesh& m, const std::vector<uint16_t>& indices,
+                        const std::vector<uint8_t>& colors) {
   if (indices.empty()) return;
   glEnableClientState(GL_VERTEX_ARRAY);
   glVertexPointer(3, GL_FLOAT, sizeof(Vec3), &m.Vertices.Raw().front().x);
@@ -60,11 +83,17 @@ void DrawOverlayArrays(const Mesh& m, const EditState& e) {
 
 // Every vertex as one point in its colour, in index order, in one draw call.
 void DrawPointArrays(const Mesh& m, const EditState& e) {
+  // Kept for the next frame while the colouring stays as it is.
   static thread_local std::vector<uint8_t> colors;
-  colors.clear();
-  colors.reserve(static_cast<size_t>(m.VertexCount()) * 4);
-  for (int32_t i = 1; i <= m.VertexCount(); ++i)
-    AppendColor(colors, VertexPointColor(e.ShadeMode, e.ActiveBone, VertexBone(m, i)));
+  static thread_local uint64_t builtFor = 0;
+  const uint64_t key = ColoringKey(m, e);
+  if (key != builtFor || colors.size() != static_cast<size_t>(m.VertexCount()) * 4) {
+    builtFor = key;
+    colors.clear();
+    colors.reserve(static_cast<size_t>(m.VertexCount()) * 4);
+    for (int32_t i = 1; i <= m.VertexCount(); ++i)
+      AppendColor(colors, VertexPointColor(e.ShadeMode, e.ActiveBone, VertexBone(m, i)));
+  }
   if (m.VertexCount() == 0) return;
   glEnableClientState(GL_VERTEX_ARRAY);
   glVertexPointer(3, GL_FLOAT, sizeof(Vec3), &m.Vertices.Raw().front().x);
@@ -133,8 +162,7 @@ void DrawDepthOnly(const DrawScene& scene, int32_t mesh) {
     SetMaterial(scene.TheModel, scene.View, scene.Textures, 0);
     glDisable(GL_LIGHTING);
   } else if (scene.Path == DrawPath::Arrays) {
-    static thread_local CornerArrays arrays;
-    BuildCornerArrays(*m, false, false, arrays);
+    const CornerArrays& arrays = CachedCornerArrays(*m, false, false);
     BindCornerArrays(arrays);
     glDrawArrays(GL_TRIANGLES, 0, arrays.CornerCount());
     UnbindCornerArrays();

@@ -2,6 +2,9 @@
 
 #include <GL/gl.h>
 
+#include <array>
+
+#include "viewport/content_hash.h"
 #include "viewport/mesh_corners.h"
 
 namespace kav {
@@ -40,6 +43,36 @@ void BuildCornerArrays(const Mesh& mesh, bool withNormals, bool withTexCoords, C
   out.Positions.resize(static_cast<size_t>(corner) * 3);
   if (withNormals) out.Normals.resize(static_cast<size_t>(corner) * 3);
   if (withTexCoords) out.TexCoords.resize(static_cast<size_t>(corner) * 2);
+}
+
+const CornerArrays& CachedCornerArrays(const Mesh& mesh, bool withNormals, bool withTexCoords) {
+  struct Slot {
+    bool Used = false;
+    uint64_t Key = 0;
+    bool Normals = false, TexCoords = false;
+    uint64_t LastUse = 0;
+    CornerArrays Arrays;
+  };
+  // The edited mesh and the other meshes of a frame, with and without normals.
+  static thread_local std::array<Slot, 4> slots;
+  static thread_local uint64_t uses = 0;
+  const uint64_t key = CornerSourceHash(mesh);
+  Slot* oldest = &slots[0];
+  for (Slot& slot : slots) {
+    if (slot.Used && slot.Key == key && slot.Normals == withNormals &&
+        slot.TexCoords == withTexCoords) {
+      slot.LastUse = ++uses;
+      return slot.Arrays;
+    }
+    if (!slot.Used || (oldest->Used && slot.LastUse < oldest->LastUse)) oldest = &slot;
+  }
+  BuildCornerArrays(mesh, withNormals, withTexCoords, oldest->Arrays);
+  oldest->Used = true;
+  oldest->Key = key;
+  oldest->Normals = withNormals;
+  oldest->TexCoords = withTexCoords;
+  oldest->LastUse = ++uses;
+  return oldest->Arrays;
 }
 
 void BuildCornerIndices(const Mesh& mesh, std::vector<uint32_t>& out) {

@@ -1,7 +1,6 @@
 #pragma once
 // The corners of a mesh's drawable faces laid out for vertex arrays, in face order, so that a
 // pass hands the library one draw call per run of faces instead of three calls per corner.
-// Built anew for every pass from the model as it is at that moment; nothing is kept.
 #include <cstdint>
 #include <vector>
 
@@ -22,6 +21,12 @@ struct CornerArrays {
 };
 
 void BuildCornerArrays(const Mesh& mesh, bool withNormals, bool withTexCoords, CornerArrays& out);
+
+// The arrays BuildCornerArrays gives for the mesh as it is now, kept (per thread, for the last
+// few meshes and kinds asked for) and built again only when the mesh's content differs: a frame
+// that redraws an unchanged mesh from another camera builds nothing. The reference holds until
+// the next call.
+const CornerArrays& CachedCornerArrays(const Mesh& mesh, bool withNormals, bool withTexCoords);
 
 // The drawable faces' corners as 0-based indices into the mesh's vertices, for passes whose
 // corners carry nothing but the vertex's own position and data.

@@ -14,8 +14,7 @@ namespace {
 
 // One draw call per run of faces with the same material.
 void DrawFaceRuns(const DrawScene& scene, const Mesh& mesh, bool withNormals) {
-  static thread_local CornerArrays arrays;
-  BuildCornerArrays(mesh, withNormals, true, arrays);
+  const CornerArrays& arrays = CachedCornerArrays(mesh, withNormals, true);
   if (arrays.Runs.empty()) return;
   BindCornerArrays(arrays);
   for (const CornerArrays::Run& run : arrays.Runs) {

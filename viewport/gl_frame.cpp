@@ -9,6 +9,7 @@
 
 #include "viewport/camera_labels.h"
 #include "viewport/cameras.h"
+#include "viewport/content_hash.h"
 #include "viewport/draw_model.h"
 #include "viewport/materials.h"
 #include "viewport/round_points.h"
@@ -22,27 +23,6 @@ double Bounded(double v) {
   constexpr double kLimit = 1.0e6;
   if (std::isnan(v)) return -kLimit;
   return std::clamp(v, -kLimit, kLimit);
-}
-
-// A 64-bit hash of raw bytes, 32 at a time in four independent lanes: cheap enough for every
-// frame and every pick.
-uint64_t HashBytes(uint64_t seed, const void* data, size_t size) {
-  constexpr uint64_t kMul = 0x9E3779B97F4A7C15ull;
-  const auto* bytes = static_cast<const unsigned char*>(data);
-  uint64_t lane[4] = {seed, seed ^ 0x1234567ull, seed ^ 0x89ABCDEFull, seed ^ 0xFEDCBAull};
-  size_t i = 0;
-  for (; i + 32 <= size; i += 32) {
-    for (int k = 0; k < 4; ++k) {
-      uint64_t word;
-      std::memcpy(&word, bytes + i + 8 * k, 8);
-      lane[k] = (lane[k] ^ word) * kMul;
-      lane[k] ^= lane[k] >> 29;
-    }
-  }
-  uint64_t h = size;
-  for (uint64_t l : lane) h = (h ^ l) * kMul;
-  for (; i < size; ++i) h = (h ^ bytes[i]) * kMul;
-  return h ^ (h >> 32);
 }
 
 void SetBaseState() {

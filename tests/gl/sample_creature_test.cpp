@@ -3,6 +3,7 @@
 #include <QImage>
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 #include "model/vhm_reader.h"
 #include "tests/gl/scene_fixture.h"
@@ -137,6 +138,32 @@ TEST(SampleCreature, MaterialRunsDrawThePixelsOfOnePairPerFace) {
 namespace kav {
 namespace {
 
+std::vector<uint8_t> EditingFrame(Creature& c, DrawPath path) {
+  RenderFrame(c.viewport, c.view, FrameScene{c.model, c.edit, true, &c.textures, path});
+  std::vector<uint8_t> pixels(static_cast<size_t>(kW) * kH * 4);
+  glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  return pixels;
+}
+
+// Pixels whose colour differs by more than two steps in some channel.
+int Differing(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  int differing = 0;
+  for (size_t i = 0; i < a.size(); i += 4) {
+    int d = 0;
+    for (size_t k = 0; k < 3; ++k) d = std::max(d, std::abs(a[i + k] - b[i + k]));
+    differing += d > 2;
+  }
+  return differing;
+}
+
+// Pixels that are not grey.
+int Coloured(const std::vector<uint8_t>& pixels) {
+  int coloured = 0;
+  for (size_t i = 0; i < pixels.size(); i += 4)
+    coloured += !(pixels[i] == pixels[i + 1] && pixels[i + 1] == pixels[i + 2]);
+  return coloured;
+}
+
 // The Editing tab drawn from vertex arrays, with round points (through the point program, and as
 // sprites where a context has no shaders) and the depth image of the drawn mesh kept for the
 // culled points, looks like the frame of one library call per corner with the library's smooth
@@ -151,12 +178,7 @@ TEST(SampleCreature, TheEditingFrameFromArraysLooksLikeTheOneOfACallPerCorner) {
   c.edit.ActiveBone = 3;
   Mesh& skin = c.model.Meshes[c.model.SkinMesh];
   for (int32_t i = 1; i <= skin.VertexCount(); i += 7) skin.VertexBones[i] = 0;
-  auto frame = [&c](DrawPath path) {
-    RenderFrame(c.viewport, c.view, FrameScene{c.model, c.edit, true, &c.textures, path});
-    std::vector<uint8_t> pixels(static_cast<size_t>(kW) * kH * 4);
-    glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    return pixels;
-  };
+  auto frame = [&c](DrawPath path) { return EditingFrame(c, path); };
   const uint32_t program = c.viewport.PointProgram;
   ASSERT_NE(program, 0u) << "the context has shaders";
   for (bool sprites : {false, true}) {
@@ -174,22 +196,47 @@ TEST(SampleCreature, TheEditingFrameFromArraysLooksLikeTheOneOfACallPerCorner) {
             c.view.ViewWireframe = wire;
             const std::vector<uint8_t> arrays = frame(DrawPath::Arrays);
             const std::vector<uint8_t> literal = frame(DrawPath::Immediate);
-            int differing = 0, coloured = 0;
-            for (size_t i = 0; i < arrays.size(); i += 4) {
-              int d = 0;
-              for (size_t k = 0; k < 3; ++k)
-                d = std::max(d, std::abs(arrays[i + k] - literal[i + k]));
-              differing += d > 2;
-              coloured += !(literal[i] == literal[i + 1] && literal[i + 1] == literal[i + 2]);
-            }
-            EXPECT_LE(differing, kW * kH / 1000);
-            EXPECT_GT(coloured, kW * kH / 100) << "the comparison saw the creature";
+            EXPECT_LE(Differing(arrays, literal), kW * kH / 1000);
+            EXPECT_GT(Coloured(literal), kW * kH / 100) << "the comparison saw the creature";
           }
         }
       }
     }
   }
   c.viewport.PointProgram = program;
+}
+
+// The arrays a frame keeps for the next one follow every change of the mesh: after new bones,
+// moved vertices and turned faces, the frame from arrays still looks like the one of a call per
+// corner, which keeps nothing, and no longer like the frame before the change.
+TEST(SampleCreature, TheEditingFrameFromArraysFollowsEveryChangeOfTheMesh) {
+  Creature c;
+  ASSERT_TRUE(c.gl.Valid());
+  ASSERT_TRUE(c.Load());
+  c.view.ActiveTab = 1;
+  c.edit.ActiveBone = 3;
+  c.edit.ShadeMode = 2;
+  Mesh& skin = c.model.Meshes[c.model.SkinMesh];
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"bones",
+       [&] {
+         for (int32_t i = 1; i <= skin.VertexCount(); i += 3) skin.VertexBones[i] = 3;
+       }},
+      {"positions",
+       [&] {
+         for (Vec3& p : skin.Vertices.Raw()) p.y += 0.05f;
+       }},
+      {"faces", [&] {
+         for (Face& f : skin.Faces.Raw()) std::swap(f.VertexIndex[1], f.VertexIndex[2]);
+       }}};
+  for (const auto& [what, change] : changes) {
+    SCOPED_TRACE(what);
+    const std::vector<uint8_t> before = EditingFrame(c, DrawPath::Arrays);
+    change();
+    const std::vector<uint8_t> after = EditingFrame(c, DrawPath::Arrays);
+    EXPECT_LE(Differing(after, EditingFrame(c, DrawPath::Immediate)), kW * kH / 1000);
+    EXPECT_GT(Differing(after, before), kW * kH / 200) << "the change shows";
+  }
 }
 
 }  // namespace
