@@ -164,7 +164,7 @@ void DrawDepthOnly(const DrawScene& scene, int32_t mesh) {
   } else if (scene.Path == DrawPath::Arrays) {
     const CornerArrays& arrays = CachedCornerArrays(*m, false, false);
     BindCornerArrays(arrays);
-    glDrawArrays(GL_TRIANGLES, 0, arrays.CornerCount());
+    DrawAllCorners(arrays);
     UnbindCornerArrays();
   } else {
     glBegin(GL_TRIANGLES);

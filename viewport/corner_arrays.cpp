@@ -9,15 +9,39 @@
 
 namespace kav {
 
-void BuildCornerArrays(const Mesh& mesh, bool withNormals, bool withTexCoords, CornerArrays& out) {
+void BuildCornerArrays(const Mesh& mesh, bool withNormals, bool withTexCoords, CornerArrays& out,
+                       bool weld) {
   out.Runs.clear();
+  out.Indices.clear();
   const size_t corners = static_cast<size_t>(mesh.FaceCount()) * 3;
-  out.Positions.resize(corners * 3);
-  out.Normals.resize(withNormals ? corners * 3 : 0);
-  out.TexCoords.resize(withTexCoords ? corners * 2 : 0);
-  float* p = out.Positions.data();
-  float* n = out.Normals.data();
-  float* t = out.TexCoords.data();
+  out.Positions.clear();
+  out.Normals.clear();
+  out.TexCoords.clear();
+  out.Positions.reserve(corners * 3);
+  if (withNormals) out.Normals.reserve(corners * 3);
+  if (withTexCoords) out.TexCoords.reserve(corners * 2);
+  if (weld) out.Indices.reserve(corners);
+  // Welding: the distinct corners of each vertex in a chain, by normal and texture coordinate
+  // index (only those asked for count).
+  struct Distinct {
+    int16_t Normal, TexCoord;
+    int32_t Next;
+  };
+  std::vector<int32_t> first;
+  std::vector<Distinct> distinct;
+  if (weld) first.assign(static_cast<size_t>(mesh.VertexCount()) + 1, -1);
+  auto append = [&](const Face& face, int k) {
+    const Vec3& v = CornerVertex(mesh, face, k);
+    out.Positions.insert(out.Positions.end(), {v.x, v.y, v.z});
+    if (withNormals) {
+      const Vec3 normal = CornerNormal(mesh, face, k);
+      out.Normals.insert(out.Normals.end(), {normal.x, normal.y, normal.z});
+    }
+    if (withTexCoords) {
+      const TexCoord tc = CornerTexCoord(mesh, face, k);
+      out.TexCoords.insert(out.TexCoords.end(), {tc.u, tc.v});
+    }
+  };
   int32_t corner = 0;
   for (const Face& face : mesh.Faces) {
     if (!FaceDrawable(mesh, face)) continue;
@@ -25,24 +49,41 @@ void BuildCornerArrays(const Mesh& mesh, bool withNormals, bool withTexCoords, C
     if (out.Runs.empty() || out.Runs.back().Material != material)
       out.Runs.push_back({material, corner, 0});
     for (int k = 0; k < 3; ++k) {
-      const Vec3& v = CornerVertex(mesh, face, k);
-      *p++ = v.x, *p++ = v.y, *p++ = v.z;
-      if (withNormals) {
-        const Vec3 normal = CornerNormal(mesh, face, k);
-        *n++ = normal.x, *n++ = normal.y, *n++ = normal.z;
+      if (!weld) {
+        append(face, k);
+        continue;
       }
-      if (withTexCoords) {
-        const TexCoord tc = CornerTexCoord(mesh, face, k);
-        *t++ = tc.u, *t++ = tc.v;
+      const int16_t normal = withNormals ? face.NormalIndex[k] : int16_t{0};
+      const int16_t texCoord = withTexCoords ? face.TexCoordIndex[k] : int16_t{0};
+      int32_t& head = first[static_cast<size_t>(face.VertexIndex[k])];
+      int32_t found = head;
+      while (found >= 0 && (distinct[static_cast<size_t>(found)].Normal != normal ||
+                            distinct[static_cast<size_t>(found)].TexCoord != texCoord))
+        found = distinct[static_cast<size_t>(found)].Next;
+      if (found < 0) {
+        found = static_cast<int32_t>(distinct.size());
+        distinct.push_back({normal, texCoord, head});
+        head = found;
+        append(face, k);
       }
+      out.Indices.push_back(static_cast<uint32_t>(found));
     }
     corner += 3;
     out.Runs.back().Count += 3;
   }
-  // Faces that were skipped leave no corners.
-  out.Positions.resize(static_cast<size_t>(corner) * 3);
-  if (withNormals) out.Normals.resize(static_cast<size_t>(corner) * 3);
-  if (withTexCoords) out.TexCoords.resize(static_cast<size_t>(corner) * 2);
+}
+
+void DrawCornerRun(const CornerArrays& arrays, const CornerArrays::Run& run) {
+  if (arrays.Indices.empty())
+    glDrawArrays(GL_TRIANGLES, run.First, run.Count);
+  else
+    glDrawElements(GL_TRIANGLES, run.Count, GL_UNSIGNED_INT, arrays.Indices.data() + run.First);
+}
+
+void DrawAllCorners(const CornerArrays& arrays) {
+  if (arrays.Runs.empty()) return;
+  const CornerArrays::Run& last = arrays.Runs.back();
+  DrawCornerRun(arrays, {0, 0, last.First + last.Count});
 }
 
 const CornerArrays& CachedCornerArrays(const Mesh& mesh, bool withNormals, bool withTexCoords) {
@@ -66,7 +107,7 @@ const CornerArrays& CachedCornerArrays(const Mesh& mesh, bool withNormals, bool 
     }
     if (!slot.Used || (oldest->Used && slot.LastUse < oldest->LastUse)) oldest = &slot;
   }
-  BuildCornerArrays(mesh, withNormals, withTexCoords, oldest->Arrays);
+  BuildCornerArrays(mesh, withNormals, withTexCoords, oldest->Arrays, true);
   oldest->Used = true;
   oldest->Key = key;
   oldest->Normals = withNormals;

@@ -19,7 +19,7 @@ void DrawFaceRuns(const DrawScene& scene, const Mesh& mesh, bool withNormals) {
   BindCornerArrays(arrays);
   for (const CornerArrays::Run& run : arrays.Runs) {
     SetMaterial(scene.TheModel, scene.View, scene.Textures, run.Material);
-    glDrawArrays(GL_TRIANGLES, run.First, run.Count);
+    DrawCornerRun(arrays, run);
   }
   UnbindCornerArrays();
 }
