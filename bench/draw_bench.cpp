@@ -328,6 +328,9 @@ int main(int argc, char** argv) {
   reporter.PrintRatio("  the same, the pick drawing the surface itself",
                       "BM_Pick_PointsAndTwoReadsPerVertex", "BM_Pick_OneRectangleRead_SurfaceDrawn",
                       "no target; after a change not shown yet");
+  if (kav::World* w = kav::TheWorld())
+    std::printf("(round vertex points drawn %s)\n",
+                w->gl.PointProgram ? "through the point program" : "as point sprites");
   benchmark::Shutdown();
   return 0;
 }

@@ -29,20 +29,26 @@ double Shown(double d2, double span) {
 
 float Span(int32_t pointSize) { return static_cast<float>(std::max(pointSize, 2)); }
 
+// The stages in GLSL 1.30, where the point's values reach its pixels as they are ("flat"), which
+// spares the renderer their interpolation; or in GLSL 1.10 for older contexts.
+const char* const kHeaders[] = {
+    "#version 130\n#define VARYING_OUT flat out\n#define VARYING_IN flat in\n",
+    "#version 110\n#define VARYING_OUT varying\n#define VARYING_IN varying\n"};
+
 const char* const kVertexStage =
-    "#version 110\n"
     "uniform vec4 viewport;\n"
-    "varying vec2 centre;\n"
+    "VARYING_OUT vec2 centre;\n"
+    "VARYING_OUT vec4 colour;\n"
     "void main() {\n"
     "  gl_Position = ftransform();\n"
-    "  gl_FrontColor = gl_Color;\n"
+    "  colour = gl_Color;\n"
     "  centre = viewport.xy + (gl_Position.xy / gl_Position.w * 0.5 + 0.5) * viewport.zw;\n"
     "}\n";
 
 const char* const kFragmentStage =
-    "#version 110\n"
     "uniform float span;\n"
-    "varying vec2 centre;\n"
+    "VARYING_IN vec2 centre;\n"
+    "VARYING_IN vec4 colour;\n"
     "void main() {\n"
     "  vec2 d = gl_FragCoord.xy - centre;\n"
     "  float d2 = dot(d, d);\n"
@@ -52,7 +58,7 @@ const char* const kFragmentStage =
     "  float shown = d2 <= radius * radius\n"
     "      ? min(1.0, (1.0 + (1.0 - 127.0 / 255.0) * gain) * 0.5) : 0.0;\n"
     // Outside the disc the alpha is 0 and blending leaves the picture as it is.
-    "  gl_FragColor = vec4(gl_Color.rgb, min(1.0, 2.0 * shown * gl_Color.a));\n"
+    "  gl_FragColor = vec4(colour.rgb, min(1.0, 2.0 * shown * colour.a));\n"
     "}\n";
 
 bool HasShaders() {
@@ -60,10 +66,11 @@ bool HasShaders() {
   return version && std::atoi(version) >= 2;
 }
 
-GLuint Stage(GLenum kind, const char* source) {
+GLuint Stage(GLenum kind, const char* header, const char* body) {
   const GLuint stage = glCreateShader(kind);
   if (stage == 0) return 0;
-  glShaderSource(stage, 1, &source, nullptr);
+  const char* const source[] = {header, body};
+  glShaderSource(stage, 2, source, nullptr);
   glCompileShader(stage);
   GLint built = GL_FALSE;
   glGetShaderiv(stage, GL_COMPILE_STATUS, &built);
@@ -97,25 +104,28 @@ const std::vector<uint8_t>& SpriteTexels(int32_t pointSize) {
 
 uint32_t CreateRoundPointProgram() {
   if (!HasShaders()) return 0;
-  const GLuint vertex = Stage(GL_VERTEX_SHADER, kVertexStage);
-  const GLuint fragment = Stage(GL_FRAGMENT_SHADER, kFragmentStage);
-  GLuint program = 0;
-  if (vertex && fragment) program = glCreateProgram();
-  if (program) {
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
-    glLinkProgram(program);
-    GLint linked = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (linked != GL_TRUE) {
-      glDeleteProgram(program);
-      program = 0;
+  for (const char* header : kHeaders) {
+    const GLuint vertex = Stage(GL_VERTEX_SHADER, header, kVertexStage);
+    const GLuint fragment = Stage(GL_FRAGMENT_SHADER, header, kFragmentStage);
+    GLuint program = 0;
+    if (vertex && fragment) program = glCreateProgram();
+    if (program) {
+      glAttachShader(program, vertex);
+      glAttachShader(program, fragment);
+      glLinkProgram(program);
+      GLint linked = GL_FALSE;
+      glGetProgramiv(program, GL_LINK_STATUS, &linked);
+      if (linked != GL_TRUE) {
+        glDeleteProgram(program);
+        program = 0;
+      }
     }
+    // The program keeps its stages until it is deleted itself.
+    if (vertex) glDeleteShader(vertex);
+    if (fragment) glDeleteShader(fragment);
+    if (program) return program;
   }
-  // The program keeps its stages until it is deleted itself.
-  if (vertex) glDeleteShader(vertex);
-  if (fragment) glDeleteShader(fragment);
-  return program;
+  return 0;
 }
 
 void DeleteRoundPointProgram(uint32_t program) {
