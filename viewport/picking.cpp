@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
 
 #include "viewport/cameras.h"
 #include "viewport/materials.h"
@@ -16,6 +17,13 @@ namespace {
 int32_t Nearest(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
 
 int16_t Clamp16(int32_t v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767)); }
+
+// The floor of a window coordinate that is known to lie well inside the int32_t range, without
+// a call into the maths library.
+int32_t FloorToInt(double v) {
+  const int32_t t = static_cast<int32_t>(v);
+  return t - (t > v);
+}
 
 // A vertex seen from the current camera: the pixel its projection falls in, the bottom-left of
 // the 2 x 2 pixels whose centres lie nearest to it, and how far in front of the eye it lies, with
@@ -42,6 +50,8 @@ class Projector {
         for (int k = 0; k < 4; ++k) sum += projection_[k * 4 + r] * modelview_[c * 4 + k];
         clip_[c * 4 + r] = sum;
       }
+    // One pixel spans 2 w / (P[5] height) eye units at distance w, in both projections.
+    tolerancePerW_ = PickDepthTolerancePixels * 2 / (std::fabs(projection_[5]) * viewport_[3]);
   }
 
   // The window position of p when it lies in front of the eye with finite coordinates; inside
@@ -63,14 +73,14 @@ class Projector {
 
   // Fills the candidate's pixel, block and depth tolerance from its window position.
   void Complete(const Vec3& p, double wx, double wy, double w, Projected& out) const {
-    out.Px = static_cast<int32_t>(std::floor(wx));
-    out.Py = static_cast<int32_t>(std::floor(wy));
-    out.Bx = static_cast<int32_t>(std::floor(wx - 0.5));
-    out.By = static_cast<int32_t>(std::floor(wy - 0.5));
+    // Inside the view, so far inside the range of int32_t.
+    out.Px = FloorToInt(wx);
+    out.Py = FloorToInt(wy);
+    out.Bx = FloorToInt(wx - 0.5);
+    out.By = FloorToInt(wy - 0.5);
     const double* mv = modelview_;
     out.Distance = -(mv[2] * p.x + mv[6] * p.y + mv[10] * p.z + mv[14]);
-    // One pixel spans 2 w / (P[5] height) eye units at this distance, in both projections.
-    out.Tolerance = PickDepthTolerancePixels * 2 * w / (std::fabs(projection_[5]) * viewport_[3]);
+    out.Tolerance = tolerancePerW_ * w;
   }
 
   bool InView(double wx, double wy) const {
@@ -89,6 +99,7 @@ class Projector {
   GLdouble modelview_[16], projection_[16];
   double clip_[16];  // projection x modelview
   GLint viewport_[4];
+  double tolerancePerW_ = 0;
 };
 
 // Where each vertex lands in the window, for leaving out faces that cannot reach a candidate's
@@ -121,8 +132,7 @@ struct FaceFilter {
 // blocks, or one read of each block. Pixels outside the view are never read.
 class DepthImage {
  public:
-  DepthImage(const std::vector<Projected>& candidates, DepthReads reads, int32_t viewW,
-             int32_t viewH)
+  DepthImage(std::span<const Projected> candidates, DepthReads reads, int32_t viewW, int32_t viewH)
       : reads_(reads), viewW_(viewW), viewH_(viewH) {
     for (const Projected& c : candidates) {
       x1_ = std::min(x1_, std::max(c.Bx, 0));
@@ -141,6 +151,12 @@ class DepthImage {
     float nearest = 1.0f;
     if (reads_ == DepthReads::OneRectangle) {
       const std::vector<float>& depths = Rectangle();
+      const size_t stride = static_cast<size_t>(x2_ - x1_ + 1);
+      if (x1 == c.Bx && y1 == c.By && x2 == x1 + 1 && y2 == y1 + 1) {
+        // The whole block lies in the view: its four pixels in two rows.
+        const float* row = &depths[static_cast<size_t>(y1 - y1_) * stride + (x1 - x1_)];
+        return std::min(std::min(row[0], row[1]), std::min(row[stride], row[stride + 1]));
+      }
       for (int32_t py = y1; py <= y2; ++py)
         for (int32_t px = x1; px <= x2; ++px)
           nearest = std::min(nearest, depths[static_cast<size_t>(py - y1_) * (x2_ - x1_ + 1) +
@@ -298,9 +314,11 @@ std::vector<int32_t> PickVertices(const DrawScene& scene, const GLViewport& gl, 
   }
   // Kept from pick to pick: a drag over the whole view fills megabytes that the next pick needs
   // again, and fresh memory costs more than the projection.
-  static thread_local std::vector<Projected> candidates;
-  candidates.clear();
-  candidates.reserve(n);
+  // The records are written in place through a pointer, which the compiler keeps in a register.
+  static thread_local std::vector<Projected> kept;
+  if (kept.size() < n) kept.resize(n);
+  Projected* const next = kept.data();
+  size_t count = 0;
   for (int32_t i = 1; i <= m->VertexCount(); ++i) {
     const Vec3& p = m->Vertices[i];
     double wx, wy, cw;
@@ -314,13 +332,13 @@ std::vector<int32_t> PickVertices(const DrawScene& scene, const GLViewport& gl, 
     }
     if (!inside || !projector.InView(wx, wy)) continue;
     // Both inside the view, so the conversions are defined.
-    const int32_t px = static_cast<int32_t>(std::floor(wx)),
-                  py = static_cast<int32_t>(std::floor(wy));
+    const int32_t px = FloorToInt(wx), py = FloorToInt(wy);
     if (!PointInRect(px, py, r.X1, r.Y1, r.X2, r.Y2)) continue;
-    Projected c{i, 0, 0, 0, 0, 0, 0};
+    Projected& c = next[count++];
+    c.Vertex = i;
     projector.Complete(p, wx, wy, cw, c);
-    candidates.push_back(c);
   }
+  const std::span<const Projected> candidates(next, count);
 
   std::vector<int32_t> found;
   found.reserve(candidates.size());
