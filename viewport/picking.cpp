@@ -141,7 +141,10 @@ class DepthImage {
       y2_ = std::max(y2_, std::min(c.By + 1, viewH - 1));
     }
     if (reads_ != DepthReads::OneRectangle || candidates.empty()) return;
-    Read(x1_, y1_, x2_ - x1_ + 1, y2_ - y1_ + 1, Rectangle());
+    std::vector<float>& depths = Rectangle();
+    Read(x1_, y1_, x2_ - x1_ + 1, y2_ - y1_ + 1, depths);
+    data_ = depths.data();
+    stride_ = static_cast<size_t>(x2_ - x1_ + 1);
   }
 
   // The nearest depth (0..1) drawn at the pixels of the vertex's block.
@@ -150,17 +153,17 @@ class DepthImage {
     const int32_t x2 = std::min(c.Bx + 1, viewW_ - 1), y2 = std::min(c.By + 1, viewH_ - 1);
     float nearest = 1.0f;
     if (reads_ == DepthReads::OneRectangle) {
-      const std::vector<float>& depths = Rectangle();
-      const size_t stride = static_cast<size_t>(x2_ - x1_ + 1);
+      const size_t stride = stride_;
       if (x1 == c.Bx && y1 == c.By && x2 == x1 + 1 && y2 == y1 + 1) {
         // The whole block lies in the view: its four pixels in two rows.
-        const float* row = &depths[static_cast<size_t>(y1 - y1_) * stride + (x1 - x1_)];
+        const float* row = data_ + static_cast<size_t>(y1 - y1_) * stride + (x1 - x1_);
         return std::min(std::min(row[0], row[1]), std::min(row[stride], row[stride + 1]));
       }
       for (int32_t py = y1; py <= y2; ++py)
         for (int32_t px = x1; px <= x2; ++px)
-          nearest = std::min(nearest, depths[static_cast<size_t>(py - y1_) * (x2_ - x1_ + 1) +
-                                             static_cast<size_t>(px - x1_)]);
+          nearest = std::min(
+              nearest,
+              data_[static_cast<size_t>(py - y1_) * stride + static_cast<size_t>(px - x1_)]);
       return nearest;
     }
     float block[4] = {1, 1, 1, 1};
@@ -171,8 +174,9 @@ class DepthImage {
   }
 
  private:
+  // The rectangle lies inside the view, so the read fills every value.
   static void Read(int32_t x, int32_t y, int32_t w, int32_t h, std::vector<float>& out) {
-    out.assign(static_cast<size_t>(w) * h, 1.0f);
+    out.resize(static_cast<size_t>(w) * h);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(x, y, w, h, GL_DEPTH_COMPONENT, GL_FLOAT, out.data());
   }
@@ -183,6 +187,8 @@ class DepthImage {
   }
   DepthReads reads_;
   int32_t viewW_, viewH_;
+  const float* data_ = nullptr;  // the rectangle read, stride_ values a row
+  size_t stride_ = 0;
   int32_t x1_ = std::numeric_limits<int32_t>::max(), y1_ = std::numeric_limits<int32_t>::max();
   int32_t x2_ = std::numeric_limits<int32_t>::min(), y2_ = std::numeric_limits<int32_t>::min();
 };
