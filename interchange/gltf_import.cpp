@@ -3,7 +3,10 @@
 #include <tiny_gltf.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -24,6 +27,20 @@ class ImportError : public std::runtime_error {
 };
 
 inline constexpr size_t MaxAccessorElements = 1024 * 1024;
+
+// Joints are unsigned bytes or shorts in a glTF file.
+inline constexpr double kMaxJointNumber = 65535;
+
+// A number as read from the file, in the shortest form of the float it was stored as.
+std::string JointText(double value) {
+  char text[32];
+  const bool fits = !(std::fabs(value) > std::numeric_limits<float>::max());
+  const float stored = fits ? static_cast<float>(value) : 0.0f;
+  const auto end = fits && static_cast<double>(stored) == value
+                       ? std::to_chars(text, text + sizeof text, stored).ptr
+                       : std::to_chars(text, text + sizeof text, value).ptr;
+  return std::string(text, end);
+}
 
 // The importer needs no pixels; pictures are left undecoded.
 bool SkipImage(tinygltf::Image*, const int, std::string*, std::string*, int, int,
@@ -132,8 +149,14 @@ GltfVertices ReadVertices(const tinygltf::Model& gltf, const tinygltf::Mesh& mes
       for (size_t v = 0; v < count; ++v)
         for (size_t c = 0; c < 4; ++c) {
           const double weight = weights[v * 4 + c];
-          const int index = static_cast<int>(joints[v * 4 + c]);
           if (!(weight > 0)) continue;
+          // Joints are stored as whole numbers; anything else (a file that stores them as
+          // floats, say) names no joint and would not even fit an int.
+          const double value = joints[v * 4 + c];
+          if (!(value >= 0 && value <= kMaxJointNumber) || value != std::floor(value))
+            throw ImportError("a vertex names joint " + JointText(value) +
+                              ", which is not a joint number");
+          const int index = static_cast<int>(value);
           if (weight > best[v] || (weight == best[v] && index < joint[v])) {
             best[v] = weight;
             joint[v] = index;

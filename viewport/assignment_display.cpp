@@ -31,15 +31,15 @@ void AppendColor(std::vector<uint8_t>& colors, Rgba8 c) {
 void DrawIndexedOverlay(const Mesh& m, const std::vector<uint16_t>& indices,
                         const std::vector<uint8_t>& colors);
 
-// The overlay's triangles in one indexed draw call: a corner's colour follows its vertex's bone,
-// so each vertex is coloured once and the faces name them. A face whose three corners are clear
-// is left out: the alpha test discards every fragment of it anyway.
 // What the colours of the vertices follow: their bones, the shade mode and the active bone.
 uint64_t ColoringKey(const Mesh& m, const EditState& e) {
   const int32_t choice[3] = {m.VertexCount(), e.ShadeMode, e.ActiveBone};
   return HashList(HashBytes(0x510E527FADE682D1ull, choice, sizeof choice), m.VertexBones);
 }
 
+// The overlay's triangles in one indexed draw call: a corner's colour follows its vertex's bone,
+// so each vertex is coloured once and the faces name them. A face whose three corners are clear
+// is left out: the alpha test discards every fragment of it anyway.
 void DrawOverlayArrays(const Mesh& m, const EditState& e) {
   // Vertex indices fit 16 bits (at most 32767 vertices). Both lists are kept for the next frame
   // while the faces and the colouring stay as they are.

@@ -48,8 +48,10 @@ int AddAccessor(tinygltf::Model& g, const std::vector<T>& values, int componentT
 }
 
 // One skinned mesh "Creature" (the name matches no mesh of the fixture) over the joints named.
+// With floatJoints, the joints are stored as these floats instead, as no package should.
 std::string WriteForeign(const ScratchFolder& folder, const std::vector<std::string>& jointNames,
-                         const std::vector<ForeignVertex>& vertices, bool skinned = true) {
+                         const std::vector<ForeignVertex>& vertices, bool skinned = true,
+                         const std::vector<float>& floatJoints = {}) {
   tinygltf::Model g;
   g.asset.version = "2.0";
   g.buffers.emplace_back();
@@ -64,8 +66,11 @@ std::string WriteForeign(const ScratchFolder& folder, const std::vector<std::str
   p.mode = TINYGLTF_MODE_POINTS;
   p.attributes["POSITION"] =
       AddAccessor(g, pos, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3, vertices.size());
-  p.attributes["JOINTS_0"] = AddAccessor(g, joints, TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE,
-                                         TINYGLTF_TYPE_VEC4, vertices.size());
+  p.attributes["JOINTS_0"] = floatJoints.empty()
+                                 ? AddAccessor(g, joints, TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE,
+                                               TINYGLTF_TYPE_VEC4, vertices.size())
+                                 : AddAccessor(g, floatJoints, TINYGLTF_COMPONENT_TYPE_FLOAT,
+                                               TINYGLTF_TYPE_VEC4, vertices.size());
   p.attributes["WEIGHTS_0"] =
       AddAccessor(g, weights, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC4, vertices.size());
   tinygltf::Mesh mesh;
@@ -156,6 +161,34 @@ TEST_F(ImportFixture, RefusalsChangeNothing) {
        "The glTF mesh has 1 vertices, fewer than the 5 of the mesh. Nothing was changed."},
       {"joint outside the skin", [&] { return WriteForeign(folder, {"Root01"}, five); },
        GltfMatch::ByPosition, "Runtime error in ImportGltfWeights\na vertex names joint 1"},
+      // Joints stored as floats: a weighted one that is no whole number in range is refused
+      // (the huge one used to be made an int, which is undefined).
+      {"joint beyond any int",
+       [&] {
+         std::vector<float> joints(20, 0.0f);
+         joints[8] = 1.88865e31f;
+         return WriteForeign(folder, {"Root01", "Tip02"}, five, true, joints);
+       },
+       GltfMatch::ByIndex,
+       "Runtime error in ImportGltfWeights\na vertex names joint 1.88865e+31, which is not a "
+       "joint number"},
+      {"negative joint",
+       [&] {
+         std::vector<float> joints(20, 0.0f);
+         joints[4] = -1.0f;
+         return WriteForeign(folder, {"Root01", "Tip02"}, five, true, joints);
+       },
+       GltfMatch::ByIndex,
+       "Runtime error in ImportGltfWeights\na vertex names joint -1, which is not a joint number"},
+      {"fractional joint",
+       [&] {
+         std::vector<float> joints(20, 0.0f);
+         joints[0] = 0.5f;
+         return WriteForeign(folder, {"Root01", "Tip02"}, five, true, joints);
+       },
+       GltfMatch::ByIndex,
+       "Runtime error in ImportGltfWeights\na vertex names joint 0.5, which is not a joint "
+       "number"},
       // An accessor without data stands for zeros: its count alone must not take memory.
       {"four billion zeros",
        [&] {
