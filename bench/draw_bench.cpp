@@ -96,16 +96,18 @@ World* TheWorld(benchmark::State& state) {
   return world;
 }
 
+void DrawMeshOnce(World& w, FaceBatching batching) {
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  SetupView(w.view, w.gl.AspectRatio);
+  DrawMesh(w.Scene(), 1, batching);
+  glFinish();
+}
+
 void DrawMeshFaces(benchmark::State& state, FaceBatching batching) {
   World* w = TheWorld(state);
   if (!w) return;
   w->Frame(World::Framing::AtStart);
-  for (auto _ : state) {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    SetupView(w->view, w->gl.AspectRatio);
-    DrawMesh(w->Scene(), 1, batching);
-    glFinish();
-  }
+  for (auto _ : state) DrawMeshOnce(*w, batching);
 }
 
 void BM_DrawMesh_OnePairPerFace(benchmark::State& state) {
@@ -277,10 +279,7 @@ void WarmUp() {
   for (World::Framing framing : {World::Framing::AtStart, World::Framing::FillingTheView}) {
     w->Frame(framing);
     for (int i = 0; i < 3; ++i) {
-      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-      SetupView(w->view, w->gl.AspectRatio);
-      DrawMesh(w->Scene(), 1, FaceBatching::SameMaterialRuns);
-      glFinish();
+      DrawMeshOnce(*w, FaceBatching::SameMaterialRuns);
       RenderFrame(w->gl, w->view, FrameScene{w->model, w->edit, true, &w->textures});
     }
   }

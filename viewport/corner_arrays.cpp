@@ -116,15 +116,6 @@ const CornerArrays& CachedCornerArrays(const Mesh& mesh, bool withNormals, bool 
   return oldest->Arrays;
 }
 
-void BuildCornerIndices(const Mesh& mesh, std::vector<uint32_t>& out) {
-  out.clear();
-  out.reserve(static_cast<size_t>(mesh.FaceCount()) * 3);
-  for (const Face& face : mesh.Faces) {
-    if (!FaceDrawable(mesh, face)) continue;
-    for (int k = 0; k < 3; ++k) out.push_back(static_cast<uint32_t>(face.VertexIndex[k] - 1));
-  }
-}
-
 void BindCornerArrays(const CornerArrays& arrays) {
   glEnableClientState(GL_VERTEX_ARRAY);
   glVertexPointer(3, GL_FLOAT, 0, arrays.Positions.data());

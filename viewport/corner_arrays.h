@@ -39,10 +39,6 @@ void DrawAllCorners(const CornerArrays& arrays);
 // until the next call.
 const CornerArrays& CachedCornerArrays(const Mesh& mesh, bool withNormals, bool withTexCoords);
 
-// The drawable faces' corners as 0-based indices into the mesh's vertices, for passes whose
-// corners carry nothing but the vertex's own position and data.
-void BuildCornerIndices(const Mesh& mesh, std::vector<uint32_t>& out);
-
 // Binds the arrays that were built (positions always); UnbindCornerArrays undoes it.
 void BindCornerArrays(const CornerArrays& arrays);
 void UnbindCornerArrays();

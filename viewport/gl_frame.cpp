@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "viewport/camera_labels.h"
 #include "viewport/cameras.h"
