@@ -6,6 +6,7 @@
 
 #include "app/command_line.h"
 #include "app/main_window.h"
+#include "platform/version.h"
 
 namespace {
 
@@ -20,9 +21,33 @@ bool DisplayMissing(int argc, char** argv) {
   return true;
 }
 
+// Only a lone "--help" or "--version" is an option: any other command line is one path, as a
+// file manager passes it.
+bool PrintsAndExits(int argc, char** argv) {
+  if (argc != 2) return false;
+  if (std::strcmp(argv[1], "--version") == 0) {
+    std::printf("kavernis %s\n", kav::ProgramVersionText().c_str());
+    return true;
+  }
+  if (std::strcmp(argv[1], "--help") != 0) return false;
+  std::fputs(
+      "Usage: kavernis [FILE.vhm]\n"
+      "Opens the Kavernis window, the bone assignment editor for Varnholt creature models,\n"
+      "and the model FILE.vhm when one is named. The whole command line is one path: double\n"
+      "quotes are removed, so a path with blanks works with or without them.\n"
+      "\n"
+      "      --help     show this help and exit\n"
+      "      --version  show the version and exit\n"
+      "\n"
+      "The window needs a display; the batch tool kavernis-cli does not.\n",
+      stdout);
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (PrintsAndExits(argc, argv)) return 0;
   if (DisplayMissing(argc, argv)) {
     std::fputs(
         "kavernis opens a window and needs a display, but none is set (DISPLAY and "

@@ -17,6 +17,13 @@ expected=$(
     echo share/applications/kavernis.desktop
     echo share/icons/hicolor/scalable/apps/kavernis.svg
     echo share/mime/packages/kavernis-vhm.xml
+    echo share/mime/packages/kavernis-wif.xml
+    echo share/metainfo/org.example.kavernis.metainfo.xml
+    echo share/doc/kavernis/copyright
+    echo share/doc/kavernis/changelog.gz
+    echo share/man/man1/kavernis.1.gz
+    echo share/man/man1/kavernis-cli.1.gz
+    (cd "$source/samples" && find . -maxdepth 1 \( -name raptor.vhm -o -name '*.bmp' \) -printf 'share/kavernis/samples/%P\n')
   } | sort
 )
 actual=$(cd "$prefix" && find . -type f -printf '%P\n' | sort)
@@ -32,6 +39,7 @@ mime=$(mktemp -d)
 cp -r "$prefix/share/mime/packages" "$mime/"
 update-mime-database "$mime" 2>/dev/null
 grep -qx 'model/x-varnholt-vhm:\*\.vhm' <(cut -d: -f2- "$mime/globs2")
+grep -qx 'application/x-varnholt-wif:\*\.wif' <(cut -d: -f2- "$mime/globs2")
 grep -q '^MimeType=model/x-varnholt-vhm;$' "$prefix/share/applications/kavernis.desktop"
 rm -rf "$mime"
 
@@ -39,6 +47,16 @@ rm -rf "$mime"
 # with the default folder gives the same model as naming that folder.
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# The installed sample is whole, finds its textures and passes the asset check.
+installed_sample=$prefix/share/kavernis/samples/raptor.vhm
+"$prefix/bin/kavernis-cli" check "$installed_sample" >"$work/check.out" 2>"$work/check.err" || {
+  cat "$work/check.out" "$work/check.err" >&2
+  exit 1
+}
+if grep -qi 'not found' "$work/check.err"; then
+  cat "$work/check.err" >&2
+  exit 1
+fi
 sample=$source/samples/raptor.vhm
 "$prefix/bin/kavernis-cli" mirror "$sample" "$work/default.vhm" 2>"$work/default.err"
 "$prefix/bin/kavernis-cli" mirror "$sample" "$work/named.vhm" \
@@ -52,7 +70,7 @@ fi
 # The window, on an X display of its own so that no other test's windows are seen: without its
 # alias folder it stops at start-up in a box titled "Kavernis" saying the folder does not
 # exist; with it, the main window shows the model.
-export KAV_PREFIX=$prefix KAV_SAMPLE=$sample
+export KAV_PREFIX=$prefix KAV_SAMPLE=$installed_sample
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   "$KAV_PREFIX/bin/kavernis" "$KAV_SAMPLE" &
   pid=$!
