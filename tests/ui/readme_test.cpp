@@ -6,6 +6,8 @@
 #include <QTabWidget>
 #include <QTextDocumentFragment>
 
+#include "platform/program_folder.h"
+#include "platform/version.h"
 #include "tests/ui/window_fixture.h"
 
 namespace kav::test {
@@ -35,6 +37,13 @@ void MenuCaptions(QMenu* menu, QStringList& captions) {
 }
 
 using Readme = WindowTest;
+
+// The copy Help > Readme opens, beside the program, carries the program's own version.
+TEST(ReadmeFile, BesideTheProgramNamesTheProgramsVersion) {
+  const std::string html = Slurp(ProgramFolder() + "/readme.html");
+  EXPECT_NE(html.find("<h1>Kavernis " + ProgramVersionText() + "</h1>"), std::string::npos);
+  EXPECT_EQ(html.find('@'), std::string::npos) << "a placeholder was left in the readme";
+}
 
 TEST_F(Readme, NamesEveryMenuEntryTabAndPanelControl) {
   Start();
