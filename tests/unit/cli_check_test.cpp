@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
 
 #include "tests/support/cli_in_process.h"
@@ -87,6 +88,68 @@ TEST(CliCheck, TheProgramsExitStatusTellsThePipeline) {
   EXPECT_EQ(status(scratch.File("good.vhm")), 0);
   EXPECT_EQ(status(Creature), 1);
   EXPECT_EQ(status(scratch.File("missing.vhm")), 1);
+}
+
+// A pipeline checks a mod's folder at once: its .vhm files (any case of the extension) and the
+// files named beside it, a line each in the order given, a total, exit 1 when any fails.
+TEST(CliCheck, ManyFilesAndFoldersGetASummaryLineEachAndATotal) {
+  test::ScratchFolder scratch;
+  std::filesystem::create_directories(scratch.File("mod"));
+  scratch.Write("mod/good.vhm", Assigned());
+  scratch.Write("mod/Bad.VHM", FileText(Creature));
+  const std::string good = Assigned();
+  scratch.Write("mod/cut.vhm", good.substr(0, good.find("v = (0.5,0,2)")));
+  scratch.Write("mod/notes.txt", "not a model\n");
+  scratch.Write("extra.vhm", Assigned());
+  const std::string mod = scratch.File("mod");
+  test::CliRun run = RunCliWith({"check", mod, scratch.File("extra.vhm"), "--alias-dir", Aliases});
+  EXPECT_EQ(run.Exit, ExitFailed);
+  const std::string cut = run.Out.substr(run.Out.find("/cut.vhm: FAILED (") + 18);
+  EXPECT_EQ(run.Out, mod +
+                         "/Bad.VHM: FAILED (2 unassigned in the skin mesh; 1 unassigned in the "
+                         "shadow mesh)\n" +
+                         mod + "/cut.vhm: FAILED (" + cut.substr(0, cut.find('\n')) + "\n" + mod +
+                         "/good.vhm: passed (skin 7 vertices, shadow 2 vertices)\n" +
+                         scratch.File("extra.vhm") +
+                         ": passed (skin 7 vertices, shadow 2 vertices)\n"
+                         "checked 4 files: 2 passed, 2 failed\n");
+  EXPECT_EQ(cut.rfind("The file ends inside the block", 0), 0u) << cut;
+  // What the loader said comes under the name of its file.
+  EXPECT_NE(run.Err.find(mod + "/cut.vhm: The file ends inside the block"), std::string::npos)
+      << run.Err;
+
+  test::CliRun passing = RunCliWith(
+      {"check", scratch.File("mod/good.vhm"), scratch.File("extra.vhm"), "--alias-dir", Aliases});
+  EXPECT_EQ(passing.Exit, ExitOk);
+  EXPECT_NE(passing.Out.find("checked 2 files: 2 passed, 0 failed\n"), std::string::npos);
+}
+
+TEST(CliCheck, JsonGivesOneObjectPerFileWithTheCountsAndReasons) {
+  test::ScratchFolder scratch;
+  // A Latin-1 mesh name comes out as UTF-8.
+  scratch.Write("bad.vhm", Replaced(FileText(Creature), "\"$Raptor\"", "\"$Rapt\xE9r\""));
+  scratch.Write("good.vhm", Assigned());
+  test::CliRun run = RunCliWith({"check", scratch.File("bad.vhm"), scratch.File("good.vhm"),
+                                 "--json", "--alias-dir", Aliases});
+  EXPECT_EQ(run.Exit, ExitFailed);
+  std::vector<std::string> lines;
+  for (size_t at = 0, end; (end = run.Out.find('\n', at)) != std::string::npos; at = end + 1)
+    lines.push_back(run.Out.substr(at, end - at));
+  ASSERT_EQ(lines.size(), 2u) << run.Out;
+  const std::string& bad = lines[0];
+  EXPECT_EQ(bad.rfind("{\"file\":\"" + scratch.File("bad.vhm") + "\",\"passed\":false,", 0), 0u)
+      << bad;
+  for (const char* part :
+       {"\"name\":\"$Rapt\xC3\xA9r\"", "\"shadow\":true", "\"unassigned\":2",
+        "{\"bone\":2,\"name\":\"ArmL02\",\"vertices\":2}",
+        "\"pair_mismatches\":[{\"first\":2,\"first_name\":\"ArmL02\",\"first_vertices\":2,"
+        "\"second\":3,\"second_name\":\"ArmR03\",\"second_vertices\":0}]",
+        "\"reasons\":[\"2 unassigned in the skin mesh; 1 unassigned in the shadow mesh\"]"})
+    EXPECT_NE(bad.find(part), std::string::npos) << part << "\n" << bad;
+  EXPECT_EQ(bad.back(), '}');
+  EXPECT_NE(lines[1].find("\"passed\":true,\"read\":true,\"incomplete\":null"), std::string::npos)
+      << lines[1];
+  EXPECT_NE(lines[1].find("\"reasons\":[]"), std::string::npos);
 }
 
 TEST(SkinCheck, ColocatedMeansEqualPositionsAndCountsOutOfRangeBonesAsUnassigned) {
