@@ -13,37 +13,14 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/reporter.h"
-#include "platform/ui.h"
+#include "platform/quiet_services.h"
 #include "weights/choosers.h"
 
 namespace kav::fuzz {
 
-class YesUi : public Ui {
- public:
-  MsgAnswer MessageBox(std::string_view, MsgIcon, MsgButtons buttons, std::string_view) override {
-    return buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::Yes;
-  }
-  std::optional<std::string> InputBox(std::string_view, std::string_view,
-                                      std::string_view) override {
-    return std::nullopt;
-  }
-  std::optional<std::string> OpenFileDialog(std::string_view, std::string_view,
-                                            std::string_view) override {
-    return File;
-  }
-  std::optional<std::string> SaveFileDialog(std::string_view, std::string_view, std::string_view,
-                                            std::string_view) override {
-    return File;
-  }
-  std::optional<std::string> File;  // what every file dialog answers
-};
-
-class QuietReporter : public Reporter {
- protected:
-  void OnLogLine(std::string_view) override {}
-  void OnShowLog() override {}
-};
+// Shows nothing and says yes to every question; File answers every file dialog.
+using YesUi = QuietUi;
+using kav::QuietReporter;
 
 // Every chooser picks its first line (or the current one) and the weights chooser its mode.
 class FirstChoosers : public Choosers {
