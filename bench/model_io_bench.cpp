@@ -3,9 +3,6 @@
 //
 //   kav_bench [google benchmark flags]     (bench/run builds it in Release and runs it)
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <tiny_obj_loader.h>
 #include <unistd.h>
 
@@ -18,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/child_process.h"
 #include "bench/obj_text.h"
 #include "bench/quiet_services.h"
 #include "model/textures.h"
@@ -100,42 +98,8 @@ void BM_LoadVHM(benchmark::State& state) {
   state.counters["progress_updates"] = static_cast<double>(updates);
 }
 
-// A program run to its end: what it printed on stdout and the most memory it held.
-struct ChildRun {
-  bool Ok = false;
-  std::string Out;
-  double PeakBytes = 0;
-};
-
-ChildRun RunChild(std::vector<std::string> args) {
-  ChildRun run;
-  int out[2];
-  if (::pipe(out) != 0) return run;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
-  posix_spawn_file_actions_addclose(&actions, out[1]);
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(out[1]);
-  char buffer[4096];
-  ssize_t n;
-  while ((n = ::read(out[0], buffer, sizeof buffer)) > 0)
-    run.Out.append(buffer, static_cast<size_t>(n));
-  ::close(out[0]);
-  if (spawned != 0) return run;
-  int status = 0;
-  struct rusage usage {};
-  if (::wait4(pid, &status, 0, &usage) != pid) return run;
-  run.Ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  run.PeakBytes = static_cast<double>(usage.ru_maxrss) * 1024.0;
-  return run;
-}
+using kav::bench::ChildRun;
+using kav::bench::RunChild;
 
 // One fresh process per load: the time the child measured around its load (starting and
 // ending the process are not counted), on pages new to it. Each iteration loads with LoadVHM

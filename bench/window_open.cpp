@@ -8,8 +8,6 @@
 // the window and kav_fresh_load, and prints both times and their ratio beside the target. In
 // the role of the window (kav_window_open --open FILE) it builds the main window, shows it,
 // lets it settle, and prints the seconds from the open command to the window being idle again.
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -22,6 +20,7 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "bench/child_process.h"
 #include "bench/quiet_services.h"
 #include "model/vhm_writer.h"
 #include "samples/raptor.h"
@@ -35,32 +34,10 @@ double Median(std::vector<double> v) {
 
 // Runs the program and reads the numbers it prints first; negative when it failed.
 double RunForSeconds(std::vector<std::string> args, double* second = nullptr) {
-  int out[2];
-  if (::pipe(out) != 0) return -1;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
-  posix_spawn_file_actions_addclose(&actions, out[1]);
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(out[1]);
-  std::string text;
-  char buffer[256];
-  ssize_t n;
-  while ((n = ::read(out[0], buffer, sizeof buffer)) > 0)
-    text.append(buffer, static_cast<size_t>(n));
-  ::close(out[0]);
-  if (spawned != 0) return -1;
-  int status = 0;
-  if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-    return -1;
+  const kav::bench::ChildRun run = kav::bench::RunChild(std::move(args));
+  if (!run.Ok) return -1;
   double seconds = -1, other = -1;
-  const int read = std::sscanf(text.c_str(), "%lf %lf", &seconds, &other);
+  const int read = std::sscanf(run.Out.c_str(), "%lf %lf", &seconds, &other);
   if (second) *second = other;
   return read >= 1 ? seconds : -1;
 }
