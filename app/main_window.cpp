@@ -65,6 +65,10 @@ frmMain::frmMain(MainWindowOptions options)
            [this] { return UseAliases(); },
            [this] {
              state_.Doc.FileOpen = true;
+             state_.Doc.ReadWhole = true;
+             // A new model is in no file until it is saved.
+             editor_.MarkUnsaved();
+             SetCaption(state_.Doc.FileName);
              EnableFileEntries(true, false);
            },
            [this] { RefreshBoneLists(); }, [this] { ApplyAliases(); }, [this] { RenderFrame(); }},
@@ -155,9 +159,11 @@ void frmMain::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
+// The file's name as given, and " *" while the model holds changes its file does not.
 void frmMain::SetCaption(const std::string& fileName) {
   QString title = "KVRN " + Latin1(ProgramVersionText());
   if (!fileName.empty()) title += " - [" + DisplayText(fileName) + "]";
+  if (HasUnsavedChanges()) title += " *";
   setWindowTitle(title);
 }
 
@@ -200,8 +206,8 @@ void frmMain::PaintView() {
       FrameScene{state_.TheModel, state_.Edit, state_.Doc.FileOpen, &textures_.Table()});
 }
 
-bool frmMain::LoadModel(const std::string& path) {
-  return LoadVHM(state_.TheModel, path, LoadServices{*report_, *ui_, textures_, selection_});
+LoadOutcome frmMain::LoadModel(const std::string& path) {
+  return LoadModelFile(state_.TheModel, path, LoadServices{*report_, *ui_, textures_, selection_});
 }
 
 void frmMain::DiscardModel() {
@@ -247,6 +253,7 @@ void frmMain::ModelChanged(const ModelChange& change) {
   }
   Editing().ShowModelChange();
   menus_->ShowHistory(editor_.History());
+  SetCaption(state_.Doc.FileName);
 }
 
 }  // namespace kav

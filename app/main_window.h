@@ -92,7 +92,9 @@ class frmMain : public QMainWindow, private DocumentHost, private EditorListener
 
  private:
   // DocumentHost
-  bool LoadModel(const std::string& path) override;
+  LoadOutcome LoadModel(const std::string& path) override;
+  bool HasUnsavedChanges() override { return state_.Doc.FileOpen && editor_.Modified(); }
+  void MarkSaved() override { editor_.MarkSaved(); }
   void DiscardModel() override;
   void EnableFileEntries(bool saveSaveAsClose, bool revert) override;
   void ResetEditing() override;

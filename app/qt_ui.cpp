@@ -36,8 +36,10 @@ QMessageBox::Icon BoxIcon(MsgIcon icon) {
 QMessageBox::StandardButtons BoxButtons(MsgButtons buttons) {
   switch (buttons) {
     case MsgButtons::YesNo:
+    case MsgButtons::YesNoDefaultNo:
       return QMessageBox::Yes | QMessageBox::No;
     case MsgButtons::YesNoCancel:
+    case MsgButtons::YesNoCancelDefaultNo:
       return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
     case MsgButtons::Ok:
       break;
@@ -130,6 +132,8 @@ MsgAnswer QtUi::MessageBox(std::string_view text, MsgIcon icon, MsgButtons butto
                            std::string_view title) {
   QMessageBox box(BoxIcon(icon), DisplayText(title.empty() ? ProgramTitle : title),
                   DisplayText(text), BoxButtons(buttons), parent_);
+  if (buttons == MsgButtons::YesNoDefaultNo || buttons == MsgButtons::YesNoCancelDefaultNo)
+    box.setDefaultButton(QMessageBox::No);
   switch (box.exec()) {
     case QMessageBox::Yes:
       return MsgAnswer::Yes;

@@ -3,6 +3,8 @@
 namespace kav {
 
 void EditHistory::Push(Step&& step) {
+  // A saved state among the undone steps is gone with them.
+  if (saved_ && *saved_ > done_.size()) saved_.reset();
   for (const Entry& e : undone_) bytes_ -= e.Bytes;
   undone_.clear();
   const size_t bytes = step.Bytes();
@@ -15,6 +17,7 @@ void EditHistory::Trim() {
   while (done_.size() > 1 && (done_.size() > bounds_.MaxSteps || bytes_ > bounds_.MaxBytes)) {
     bytes_ -= done_.front().Bytes;
     done_.pop_front();
+    if (saved_) saved_ = *saved_ == 0 ? std::nullopt : std::optional<size_t>(*saved_ - 1);
   }
 }
 
@@ -37,6 +40,7 @@ void EditHistory::Clear() {
   done_.clear();
   undone_.clear();
   bytes_ = 0;
+  saved_ = 0;
 }
 
 void EditHistory::KeepSelectedSkins(Model& model) {

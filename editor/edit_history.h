@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "editor/step.h"
@@ -34,8 +35,18 @@ class EditHistory {
   // Both return false when there is nothing to take back or to do again.
   bool Undo();
   bool Redo();
-  // A model that is closed takes its steps with it: they name its meshes and vertices.
+  // A model that is closed takes its steps with it: they name its meshes and vertices. The
+  // model that comes next starts as its file holds it.
   void Clear();
+
+  // The model as it is now is what its file holds (after a load or a save).
+  void MarkSaved() { saved_ = done_.size(); }
+  // No state of the history is in a file (a new model that has never been saved).
+  void MarkUnsaved() { saved_.reset(); }
+  // Whether the model differs from its file: true unless undo and redo have led back to the
+  // state that was saved. A saved state that the bound dropped, or that a new step made
+  // unreachable, cannot be led back to.
+  bool Modified() const { return saved_ != done_.size(); }
 
   // The step Undo would take back and the one Redo would do again; nullptr for none.
   const Step* Newest() const { return done_.empty() ? nullptr : done_.back().Kept.get(); }
@@ -58,6 +69,8 @@ class EditHistory {
   void Trim();
 
   HistoryBounds bounds_;
+  // How many steps of done_ led to the saved state; none when it cannot be reached.
+  std::optional<size_t> saved_ = 0;
   Steps done_;
   Steps undone_;
   size_t bytes_ = 0;

@@ -74,6 +74,11 @@ class Editor {
   const EditHistory& History() const { return history_; }
   // A closed or replaced model takes its steps with it.
   void ForgetHistory() { history_.Clear(); }
+  // What counts as unsaved: every step since the model was read or saved, until undo and
+  // redo lead back there (see EditHistory::Modified).
+  bool Modified() const { return history_.Modified(); }
+  void MarkSaved() { history_.MarkSaved(); }
+  void MarkUnsaved() { history_.MarkUnsaved(); }
 
  private:
   void Tell(ChangeKind kind, std::string name, const Step* step);

@@ -23,7 +23,23 @@ bool SameFolder(const std::string& a, const std::string& b) {
   return ec1 || ec2 ? a == b : x == y;
 }
 
+// Whether two paths name one file (through links, or written differently).
+bool SameFile(const std::string& a, const std::string& b) {
+  if (a.empty() || b.empty()) return false;
+  std::error_code ec;
+  const bool same = std::filesystem::equivalent(a, b, ec);
+  return ec ? a == b : same;
+}
+
 }  // namespace
+
+LoadOutcome LoadModelFile(Model& model, const std::string& path, LoadServices services) {
+  ReadSummary summary;
+  services.Summary = &summary;
+  if (!LoadVHM(model, path, services)) return LoadOutcome::Failed;
+  if (summary.Blocks == 0) return LoadOutcome::NoBlocks;
+  return summary.EndsInsideBlock ? LoadOutcome::Cut : LoadOutcome::Whole;
+}
 
 bool DiskFiles::Exists(const std::string& path) { return FileExists(path); }
 bool DiskFiles::IsReadOnly(const std::string& path) { return IsReadOnlyFile(path); }
@@ -50,12 +66,15 @@ SaveOutcome SaveModelFile(const Model& model, const std::string& path, Ui& ui,
   // A name as long as a folder entry may be has no room for the suffix; the file is replaced
   // whole anyway, so it is saved without the copy.
   const bool roomForCopy = std::filesystem::path(old).filename().native().size() <= NAME_MAX;
-  const bool makeCopy = roomForCopy && !files.Exists(old);
+  const bool makeCopy = roomForCopy;
+  const bool oldWasThere = makeCopy && files.Exists(old);
   std::string why;
   if (makeCopy && !files.Copy(path, old, why)) {
-    // A copy that reached its place but could not be made durable is not kept either.
+    // A copy that reached its place but could not be made durable is not kept either. One that
+    // was there before is whole, old or new (the copy replaces it by one rename), and may be
+    // protected: it stays as it is.
     std::string ignored;
-    if (files.Exists(old)) files.Delete(old, ignored);
+    if (!oldWasThere && files.Exists(old)) files.Delete(old, ignored);
     ReportRuntimeError(ui, kSaveRoutine, why + "\nThe file was not saved; it is unchanged.");
     return SaveOutcome::Failed;
   }
@@ -71,14 +90,15 @@ SaveOutcome SaveModelFile(const Model& model, const std::string& path, Ui& ui,
 
 bool Document::ConfirmDiscard() {
   return ui_.MessageBox("Any changes to open files will be lost.\nContinue?", MsgIcon::Exclamation,
-                        MsgButtons::YesNoCancel) == MsgAnswer::Yes;
+                        MsgButtons::YesNoCancelDefaultNo) == MsgAnswer::Yes;
 }
 
 bool Document::CloseFile() {
   if (!state_.FileOpen) return true;
-  if (!ConfirmDiscard()) return false;
+  if (host_.HasUnsavedChanges() && !ConfirmDiscard()) return false;
   host_.DiscardModel();
   state_.FileName.clear();
+  state_.ReadWhole = true;
   host_.SetCaption("");
   host_.EnableFileEntries(false, false);
   host_.ResetEditing();
@@ -98,14 +118,22 @@ void Document::OpenFile(const std::string& path) {
   // A load that failed earlier leaves its records behind without a document; loading appends,
   // so they would be mixed into this file's indices.
   if (!state_.FileOpen) host_.DiscardModel();
-  if (host_.LoadModel(path)) {
+  const LoadOutcome loaded = host_.LoadModel(path);
+  if (loaded == LoadOutcome::Whole || loaded == LoadOutcome::Cut) {
     state_.DialogPath = path;
     state_.FileName = path;
     state_.FileOpen = true;
+    state_.ReadWhole = loaded == LoadOutcome::Whole;
+    host_.MarkSaved();
     host_.ApplyAliases();
     host_.RefreshBoneLists();
     host_.SetCaption(state_.FileName);
     host_.EnableFileEntries(true, true);
+    if (report_.LogPending()) report_.ShowLog();
+  } else if (loaded == LoadOutcome::NoBlocks) {
+    // The loader has said so. Nothing of a model was read, so there is nothing to show, and
+    // no document whose Save would put an empty model over the file.
+    host_.DiscardModel();
     if (report_.LogPending()) report_.ShowLog();
   } else {
     ui_.MessageBox(
@@ -158,9 +186,24 @@ void Document::CommandSave() {
 }
 
 SaveOutcome Document::SaveNamedFile() {
+  if (!state_.ReadWhole && files_.Exists(state_.FileName) && !ConfirmOverwriteCut())
+    return SaveOutcome::Declined;
   SaveOutcome outcome = SaveModelFile(model_, state_.FileName, ui_, files_);
+  if (outcome == SaveOutcome::Written) {
+    // The file holds the model now, all of it.
+    state_.ReadWhole = true;
+    host_.MarkSaved();
+    report_.SetStatus("toolhelp", "Saved \"" + state_.FileName + "\".");
+  }
   if (outcome != SaveOutcome::ReadOnly) host_.SetCaption(state_.FileName);
   return outcome;
+}
+
+bool Document::ConfirmOverwriteCut() {
+  return ui_.MessageBox("The file \"" + FileTitle(state_.FileName) +
+                            "\" was not read whole: saving writes only the part that was read "
+                            "over it.\nSave anyway?",
+                        MsgIcon::Exclamation, MsgButtons::YesNoDefaultNo) == MsgAnswer::Yes;
 }
 
 void Document::CommandSaveAs() {
@@ -169,6 +212,8 @@ void Document::CommandSaveAs() {
   if (!chosen) return;
   const std::string previous = state_.FileName;
   state_.DialogPath = *chosen;
+  // Only the file that was read in part is at risk; another one is the user's choice to replace.
+  if (!SameFile(*chosen, previous)) state_.ReadWhole = true;
   state_.FileName = *chosen;
   if (SaveNamedFile() == SaveOutcome::Written &&
       (previous.empty() || !SameFolder(FolderOf(previous), FolderOf(*chosen))))
@@ -200,6 +245,8 @@ void Document::CommandRevert() {
 
 void Document::CommandClose() { CloseFile(); }
 
-bool Document::ConfirmQuit() { return !state_.FileOpen || ConfirmDiscard(); }
+bool Document::ConfirmQuit() {
+  return !state_.FileOpen || !host_.HasUnsavedChanges() || ConfirmDiscard();
+}
 
 }  // namespace kav

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "model/model.h"
+#include "model/vhm_reader.h"
 #include "platform/reporter.h"
 #include "platform/system_calls.h"
 #include "platform/ui.h"
@@ -15,17 +16,34 @@ struct DocumentState {
   std::string FileName;    // full path of the open model; empty when none or not yet named
   std::string DialogPath;  // where every model and weights file dialog starts
   bool FileOpen = false;   // the view draws the model only while this is set
+  // False while FileName names a file whose load stopped where the file was cut: saving over
+  // it would drop the part that was not read.
+  bool ReadWhole = true;
 };
 
 inline constexpr std::string_view ModelFileFilter =
     "Varnholt Models (*.vhm)|*.vhm|All Files (*.*)|*.*";
 
+enum class LoadOutcome {
+  Failed,    // reported as a runtime error; what was read stays in the model
+  Whole,     // the whole file was read
+  Cut,       // the file ends inside a block: the part before it was read
+  NoBlocks,  // the file holds no model block: no model file at all
+};
+
+// LoadVHM, telling whole and cut files and files without a model block apart.
+LoadOutcome LoadModelFile(Model& model, const std::string& path, LoadServices services);
+
 // What the document commands change outside the model: the window implements it.
 class DocumentHost {
  public:
   virtual ~DocumentHost() = default;
-  // Reads the file into the (empty) model, showing its own messages; false when it failed.
-  virtual bool LoadModel(const std::string& path) = 0;
+  // Reads the file into the (empty) model, showing its own messages.
+  virtual LoadOutcome LoadModel(const std::string& path) = 0;
+  // Whether the open model differs from what its file holds (a new model has no file yet).
+  virtual bool HasUnsavedChanges() = 0;
+  // The model as it is now is what its file holds.
+  virtual void MarkSaved() = 0;
   // The model's records and everything derived from them (textures) are dropped.
   virtual void DiscardModel() = 0;
   virtual void SetCaption(const std::string& fileName) = 0;
@@ -67,14 +85,15 @@ class DiskFiles : public DocumentFiles {
   SystemCalls& calls_;
 };
 
-enum class SaveOutcome { Written, ReadOnly, Failed };
+enum class SaveOutcome { Written, ReadOnly, Failed, Declined };
 
 // Saves over path keeping a ".old" copy while writing. The writer puts the new text in place by
 // one rename, so the path always holds the previous or the new complete file; the copy is
 // removed once the new file is in place, or after a failed write that left the file as it was.
-// A ".old" file that is already there is left alone: an earlier save that did not finish may
-// have left it as the one complete copy. Every failing step is reported ("Runtime error in
-// SaveFile") and stops with the previous content in place.
+// Since the file itself is never left half written, a ".old" file that is already there (from
+// a save that was killed) is no better copy than the file: it is replaced, and removed with
+// the new copy. Every failing step is reported ("Runtime error in SaveFile") and stops with the
+// previous content in place.
 SaveOutcome SaveModelFile(const Model& model, const std::string& path, Ui& ui,
                           DocumentFiles& files);
 
@@ -97,11 +116,15 @@ class Document {
   void CommandSaveAs();
   void CommandRevert();
   void CommandClose();
-  // Whether the main window may close: asks the discard question when a model is open.
+  // Whether the main window may close: asks the discard question when the open model has
+  // unsaved changes.
   bool ConfirmQuit();
 
  private:
+  // Saves under FileName, first asking before it writes over a file that was read in part;
+  // Declined when the user said No.
   SaveOutcome SaveNamedFile();
+  bool ConfirmOverwriteCut();
   void ReportUnreachedTextures();
 
   Model& model_;

@@ -658,8 +658,8 @@ bool LoadVHM(Model& model, const std::string& path, LoadServices services) {
   Reporter& report = services.Report;
   bool progressShown = false;
   try {
-    const std::string incomplete =
-        IncompleteFileText(ReadVhmFile(model, path, report, progressShown));
+    const ReadSummary summary = ReadVhmFile(model, path, report, progressShown);
+    const std::string incomplete = IncompleteFileText(summary);
     report.EndProgress();
     progressShown = false;
 
@@ -669,6 +669,7 @@ bool LoadVHM(Model& model, const std::string& path, LoadServices services) {
     services.Selector.SelectShadowMesh(model.ShadowMesh);
     report.SetStatus("toolhelp", "Ready...");
     if (services.Incomplete) *services.Incomplete = incomplete;
+    if (services.Summary) *services.Summary = summary;
     if (!incomplete.empty()) {
       // What is there stays loaded, but a model that is smaller than its file meant must not
       // pass for a whole one.

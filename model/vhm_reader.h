@@ -19,6 +19,8 @@ class SkinSelector {
   virtual void SelectShadowMesh(int16_t mesh) = 0;
 };
 
+struct ReadSummary;
+
 struct LoadServices {
   Reporter& Report;
   Ui& Dialogs;
@@ -30,6 +32,8 @@ struct LoadServices {
   // it receives that text (empty for a whole file).
   bool BoxForIncomplete = true;
   std::string* Incomplete = nullptr;
+  // When given, receives what the file held as a whole (after a successful load).
+  ReadSummary* Summary = nullptr;
 };
 
 // Reads the file and resolves names, textures and assignments. On failure shows

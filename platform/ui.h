@@ -9,7 +9,9 @@
 namespace kav {
 
 enum class MsgIcon { None, Critical, Exclamation, Question, Information };
-enum class MsgButtons { Ok, YesNo, YesNoCancel };
+// The ...DefaultNo questions put the focus on No, so that Return or Space does not go ahead
+// with something that cannot be taken back.
+enum class MsgButtons { Ok, YesNo, YesNoCancel, YesNoDefaultNo, YesNoCancelDefaultNo };
 enum class MsgAnswer { Ok, Yes, No, Cancel };
 
 inline constexpr std::string_view ProgramTitle = "Kavernis";

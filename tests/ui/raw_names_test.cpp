@@ -66,12 +66,11 @@ TEST_F(RawNames, ADroppedLatin1NameOpensUnderItsOwnBytes) {
   EXPECT_EQ(Title(), "KVRN 0.2.7 - [" + dir.Path() + "/caf\xC3\xA9 raptor.vhm]");
 
   // The same drop given as a URL object.
-  ui.Answers = {MsgAnswer::Yes};
   data = new QMimeData;
   data->setUrls({QUrl::fromEncoded(QByteArray::fromStdString(url))});
   Drop(data);
   EXPECT_EQ(window->State().Doc.FileName, path);
-  EXPECT_EQ(ui.Messages.size(), 1u);  // the discard question, and no complaint
+  EXPECT_TRUE(ui.Messages.empty());  // no complaint (and no question: nothing was changed)
 }
 
 TEST_F(RawNames, SaveAsWithTheShownNameWritesTheSameFile) {

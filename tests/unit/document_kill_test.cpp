@@ -1,5 +1,6 @@
 // The window's File > Save killed at moments spread over its run: the file is always the
-// previous or the new complete model, and a ".old" copy that is left is the whole previous one.
+// previous or the new complete model, a ".old" copy that is left is the whole previous one, and
+// the next save leaves nothing but the file.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -76,13 +77,17 @@ TEST(SaveModelFile, AKilledSaveLeavesTheOldOrTheNewCompleteFile) {
         << "the file holds " << now.size() << " bytes: neither the old nor the new model";
     if (std::filesystem::exists(old)) {
       EXPECT_EQ(ScratchFolder::Read(old), previous);
-      std::filesystem::remove(old);
     }
     for (const std::string& left : FolderNames(folder.Path())) {
-      if (left == "m.vhm") continue;
+      if (left == "m.vhm" || left == "m.vhm.old") continue;
       EXPECT_TRUE(left.rfind(".m.vhm.kav", 0) == 0 || left.rfind(".m.vhm.old.kav", 0) == 0) << left;
-      std::filesystem::remove(folder.File(left));
     }
+    // The next save that runs to its end clears up whatever the killed one left behind.
+    pid = StartSave(model, path);
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(ScratchFolder::Read(path), written);
+    EXPECT_EQ(FolderNames(folder.Path()), std::vector<std::string>{"m.vhm"});
   }
 }
 

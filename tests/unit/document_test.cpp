@@ -59,15 +59,23 @@ class FakeHost : public DocumentHost {
   std::string Caption = "unset";
   bool SaveEntries = false, RevertEntry = false;
   int Loads = 0, Discards = 0, Resets = 0, LogClears = 0, Refreshes = 0, NewDialogs = 0;
+  // What the editor's history says; a load or a save clears it.
+  bool Changed = false;
+  int MarkedSaved = 0;
   test::ScriptedUi* LoadUi = nullptr;
   test::RecordingReporter LoadReport;
 
-  bool LoadModel(const std::string& path) override {
+  LoadOutcome LoadModel(const std::string& path) override {
     ++Loads;
     NoTextures textures;
     EditState edit;
     MeshSelection selection(model_, edit, *LoadUi);
-    return LoadVHM(model_, path, LoadServices{LoadReport, *LoadUi, textures, selection});
+    return LoadModelFile(model_, path, LoadServices{LoadReport, *LoadUi, textures, selection});
+  }
+  bool HasUnsavedChanges() override { return Changed; }
+  void MarkSaved() override {
+    Changed = false;
+    ++MarkedSaved;
   }
   void DiscardModel() override {
     ++Discards;
@@ -149,25 +157,32 @@ TEST(DocumentCommands, OpenSetsTheStateOfAModelFromAFile) {
   EXPECT_EQ(s.model.MeshCount(), 1);
 }
 
+// The question comes only when the model holds unsaved changes; without them every closing
+// command goes ahead at once (no answer is given then, so an asked question would say Cancel).
 TEST(DocumentCommands, DiscardQuestionAnswersDecideEveryClosingCommand) {
   struct Case {
     const char* command;
+    bool changed;
     MsgAnswer answer;
     bool closes;
   };
   const Case cases[] = {
-      {"close", MsgAnswer::Yes, true},     {"close", MsgAnswer::No, false},
-      {"close", MsgAnswer::Cancel, false}, {"new", MsgAnswer::Yes, true},
-      {"new", MsgAnswer::No, false},       {"revert", MsgAnswer::Cancel, false},
-      {"drop", MsgAnswer::No, false},      {"quit", MsgAnswer::Cancel, false},
-      {"quit", MsgAnswer::Yes, true},
+      {"close", true, MsgAnswer::Yes, true},     {"close", true, MsgAnswer::No, false},
+      {"close", true, MsgAnswer::Cancel, false}, {"new", true, MsgAnswer::Yes, true},
+      {"new", true, MsgAnswer::No, false},       {"revert", true, MsgAnswer::Cancel, false},
+      {"drop", true, MsgAnswer::No, false},      {"quit", true, MsgAnswer::Cancel, false},
+      {"quit", true, MsgAnswer::Yes, true},      {"close", false, MsgAnswer::Cancel, true},
+      {"new", false, MsgAnswer::Cancel, true},   {"revert", false, MsgAnswer::Cancel, true},
+      {"drop", false, MsgAnswer::Cancel, true},  {"quit", false, MsgAnswer::Cancel, true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.command) + " answered " + std::to_string(int(c.answer)));
+    SCOPED_TRACE(std::string(c.command) + (c.changed ? " changed" : " unchanged") + " answered " +
+                 std::to_string(int(c.answer)));
     Session s;
     s.doc.OpenFile(kExample);
+    s.host.Changed = c.changed;
     s.ui.Messages.clear();
-    s.ui.Answers = {c.answer};
+    if (c.changed) s.ui.Answers = {c.answer};
     std::string cmd = c.command;
     bool allowed = true;
     if (cmd == "close") s.doc.CommandClose();
@@ -175,12 +190,24 @@ TEST(DocumentCommands, DiscardQuestionAnswersDecideEveryClosingCommand) {
     if (cmd == "revert") s.doc.CommandRevert();
     if (cmd == "drop") s.doc.DropFile(kExample);
     if (cmd == "quit") allowed = s.doc.ConfirmQuit();
-    ASSERT_EQ(s.ui.Messages.size(), 1u);
-    EXPECT_EQ(s.ui.Messages[0].Text, "Any changes to open files will be lost.\nContinue?");
-    EXPECT_EQ(s.ui.Messages[0].Icon, MsgIcon::Exclamation);
-    EXPECT_EQ(s.ui.Messages[0].Buttons, MsgButtons::YesNoCancel);
+    if (c.changed) {
+      ASSERT_EQ(s.ui.Messages.size(), 1u);
+      EXPECT_EQ(s.ui.Messages[0].Text, "Any changes to open files will be lost.\nContinue?");
+      EXPECT_EQ(s.ui.Messages[0].Icon, MsgIcon::Exclamation);
+      EXPECT_EQ(s.ui.Messages[0].Buttons, MsgButtons::YesNoCancelDefaultNo);
+    } else {
+      EXPECT_TRUE(s.ui.Messages.empty()) << s.ui.Messages[0].Text;
+    }
     if (cmd == "quit") {
       EXPECT_EQ(allowed, c.closes);
+      continue;
+    }
+    if (cmd == "revert" || cmd == "drop") {
+      // Closed and opened again from the file.
+      EXPECT_EQ(s.host.Loads, c.closes ? 2 : 1);
+      EXPECT_EQ(s.state.FileName, kExample);
+      EXPECT_EQ(s.model.MeshCount(), 1);
+      EXPECT_EQ(s.host.Changed, !c.closes);
       continue;
     }
     if (c.closes) {
@@ -217,6 +244,7 @@ TEST(DocumentCommands, CloseEmptiesTheLogAndTheEditingState) {
   Session s;
   s.doc.OpenFile(kExample);
   s.report.LogLine("a warning");
+  s.host.Changed = true;
   s.ui.Answers = {MsgAnswer::Yes};
   EXPECT_TRUE(s.doc.CloseFile());
   EXPECT_FALSE(s.report.LogPending());
@@ -230,6 +258,7 @@ TEST(DocumentCommands, RevertReloadsTheFileFromDisk) {
   s.doc.OpenFile(kExample);
   s.model.Meshes[1].VertexBones[1] = 0;
   s.model.Meshes[1].Name = "changed";
+  s.host.Changed = true;
   s.ui.Answers = {MsgAnswer::Yes};
   s.doc.CommandRevert();
   EXPECT_EQ(s.host.Loads, 2);
@@ -291,6 +320,131 @@ TEST(DocumentCommands, AFailedLoadLeavesNoDocumentAndTheNextOpenStartsClean) {
   s.doc.OpenFile(kExample);
   EXPECT_TRUE(s.state.FileOpen);
   EXPECT_EQ(s.model.MeshCount(), 1) << "records of the failed load must not stay in front";
+}
+
+// Files that hold no model block at all: a weights file, a plain text, random bytes, nothing.
+// The loader says so, and no document stays open whose Save would put an empty model there.
+TEST(DocumentCommands, AFileWithoutModelBlocksLeavesNoDocument) {
+  TempFolder dir;
+  const std::pair<const char*, std::string> files[] = {
+      {"raptor.wif", std::string("\x03\x00\x00\x00\x00\x00\x80\x3f\x01\x00", 10)},
+      {"notes.vhm", "These are notes.\r\nNot a model.\r\n"},
+      {"noise.vhm", std::string("\x9a\xff\x00\x13\x7b\x22\x0d", 7)},
+      {"empty.vhm", ""},
+  };
+  for (const auto& [name, bytes] : files) {
+    SCOPED_TRACE(name);
+    const std::string path = dir / name;
+    Spit(path, bytes);
+    Session s;
+    s.doc.OpenFile(path);
+    ASSERT_FALSE(s.ui.Messages.empty());
+    EXPECT_EQ(s.ui.Messages.back().Text, "The file holds no model blocks.");
+    EXPECT_EQ(s.ui.Messages.size(), 1u) << "no program-error message after it";
+    EXPECT_FALSE(s.state.FileOpen);
+    EXPECT_EQ(s.state.FileName, "");
+    EXPECT_FALSE(s.host.SaveEntries);
+    EXPECT_FALSE(s.host.RevertEntry);
+    EXPECT_EQ(s.host.MarkedSaved, 0);
+    EXPECT_EQ(Slurp(path), bytes);
+    s.doc.OpenFile(kExample);
+    EXPECT_TRUE(s.state.FileOpen);
+    EXPECT_EQ(s.model.MeshCount(), 1);
+  }
+}
+
+// A file that ends inside a block opens with what is there; Save over that file asks first,
+// since it would drop the rest, and No writes nothing. Once the model is written whole (Save
+// answered Yes, or Save As to another file) nothing asks any more.
+TEST(DocumentCommands, SaveOverAFileThatWasNotReadWholeAsksFirst) {
+  TempFolder dir;
+  const std::string whole = Slurp(kExample);
+  const std::string cut = dir / "cut.vhm", text = whole.substr(0, whole.find(" scale = 1"));
+  Spit(cut, text);
+  const std::string question =
+      "The file \"cut.vhm\" was not read whole: saving writes only the part that was read over "
+      "it.\nSave anyway?";
+  Session s;
+  s.doc.OpenFile(cut);
+  ASSERT_TRUE(s.state.FileOpen);
+  EXPECT_FALSE(s.state.ReadWhole);
+  EXPECT_FALSE(s.host.Changed) << "a file read in part is not changed by the user";
+  s.ui.Messages.clear();
+
+  for (MsgAnswer keep : {MsgAnswer::No, MsgAnswer::Cancel}) {
+    s.ui.Answers = {keep};
+    s.doc.CommandSave();
+  }
+  ASSERT_EQ(s.ui.Messages.size(), 2u);
+  EXPECT_EQ(s.ui.Messages[0].Text, question);
+  EXPECT_EQ(s.ui.Messages[0].Icon, MsgIcon::Exclamation);
+  EXPECT_EQ(s.ui.Messages[0].Buttons, MsgButtons::YesNoDefaultNo);
+  EXPECT_TRUE(s.files.Steps.empty());
+  EXPECT_EQ(Slurp(cut), text);
+  EXPECT_EQ(dir.Files(), std::vector<std::string>{"cut.vhm"});
+  EXPECT_EQ(s.host.MarkedSaved, 1) << "only the load";
+
+  // Save As onto the same file, by another spelling, asks the same.
+  s.ui.Files = {dir / "./cut.vhm"};
+  s.ui.Answers = {MsgAnswer::No};
+  s.doc.CommandSaveAs();
+  EXPECT_EQ(s.ui.Messages.size(), 3u);
+  EXPECT_EQ(s.ui.Messages.back().Text, question);
+  EXPECT_EQ(Slurp(cut), text);
+
+  s.ui.Answers = {MsgAnswer::Yes};
+  s.doc.CommandSave();
+  EXPECT_NE(Slurp(cut), text);
+  EXPECT_TRUE(s.state.ReadWhole);
+  EXPECT_EQ(s.report.Statuses.back(), "toolhelp=Saved \"" + s.state.FileName + "\".");
+  s.ui.Messages.clear();
+  s.doc.CommandSave();
+  EXPECT_TRUE(s.ui.Messages.empty());
+
+  // Another cut file: Save As elsewhere writes without asking, and so does Save then.
+  Spit(cut, text);
+  s.doc.CommandRevert();  // nothing changed: no question
+  ASSERT_FALSE(s.state.ReadWhole);
+  s.ui.Messages.clear();
+  s.ui.Files = {dir / "whole.vhm"};
+  s.doc.CommandSaveAs();
+  s.doc.CommandSave();
+  EXPECT_TRUE(s.ui.Messages.empty()) << s.ui.Messages[0].Text;
+  EXPECT_EQ(Slurp(cut), text);
+  EXPECT_TRUE(FileExists(dir / "whole.vhm"));
+
+  // A cut file deleted meanwhile loses nothing when it is written anew.
+  Spit(cut, text);
+  s.doc.CommandClose();
+  s.doc.OpenFile(cut);
+  fs::remove(cut);
+  s.ui.Messages.clear();
+  s.doc.CommandSave();
+  EXPECT_TRUE(s.ui.Messages.empty());
+  EXPECT_TRUE(FileExists(cut));
+}
+
+// Only a save that wrote the file makes the model count as saved, and it says so.
+TEST(DocumentCommands, ASaveThatWroteMarksTheModelSaved) {
+  TempFolder dir;
+  const std::string path = dir / "m.vhm";
+  Spit(path, Slurp(kExample));
+  Session s;
+  s.doc.OpenFile(path);
+  s.host.Changed = true;
+  s.files.FailWrite = true;
+  s.doc.CommandSave();
+  EXPECT_TRUE(s.host.Changed);
+  ::chmod(path.c_str(), 0444);
+  s.files.FailWrite = false;
+  s.doc.CommandSave();
+  EXPECT_TRUE(s.host.Changed);
+  ::chmod(path.c_str(), 0644);
+  s.report.Statuses.clear();
+  s.doc.CommandSave();
+  EXPECT_FALSE(s.host.Changed);
+  EXPECT_EQ(s.report.Statuses.back(), "toolhelp=Saved \"" + path + "\".");
+  EXPECT_EQ(s.host.Caption, path);
 }
 
 TEST(SaveModelFile, KeepsNoOldCopyAfterASuccessfulSave) {
@@ -469,18 +623,34 @@ TEST(SaveModelFile, EachFailingSystemCallLeavesAWholeFileAndIsReported) {
   EXPECT_EQ(harmless, std::set<std::string>{"close"});
 }
 
-// A ".old" that is already there may be the one whole copy an interrupted save left behind.
-TEST(SaveModelFile, LeavesAnOldCopyThatWasAlreadyThere) {
+// A ".old" left by a save that was killed is older than the file, which is always whole: it is
+// replaced by the new copy and goes with it. One that cannot be replaced stops the save, and
+// both files stay as they are.
+TEST(SaveModelFile, ReplacesAnOldCopyLeftBehindAndRemovesIt) {
   TempFolder dir;
-  const std::string path = dir / "m.vhm";
-  Spit(path, "cut");
-  Spit(path + ".old", "the whole previous model");
+  const std::string path = dir / "m.vhm", old = path + ".old";
+  Spit(path, "previous");
+  Spit(old, "older still");
   Session s;
   s.doc.OpenFile(kExample);
   EXPECT_EQ(SaveModelFile(s.model, path, s.ui, s.files), SaveOutcome::Written);
   EXPECT_EQ(Slurp(path), Slurp(kExample));
-  EXPECT_EQ(Slurp(path + ".old"), "the whole previous model");
-  EXPECT_EQ(s.files.Steps, std::vector<std::string>{"write m.vhm"});
+  EXPECT_EQ(dir.Files(), std::vector<std::string>{"m.vhm"});
+  EXPECT_EQ(s.files.Steps,
+            (std::vector<std::string>{"copy m.vhm m.vhm.old", "write m.vhm", "delete m.vhm.old"}));
+  EXPECT_TRUE(s.ui.Messages.empty());
+
+  Spit(path, "previous");
+  Spit(old, "protected");
+  ::chmod(old.c_str(), 0444);
+  s.files.Steps.clear();
+  EXPECT_EQ(SaveModelFile(s.model, path, s.ui, s.files), SaveOutcome::Failed);
+  EXPECT_EQ(s.files.Steps, std::vector<std::string>{"copy m.vhm m.vhm.old"});
+  EXPECT_EQ(Slurp(path), "previous");
+  EXPECT_EQ(Slurp(old), "protected");
+  ASSERT_EQ(s.ui.Messages.size(), 1u);
+  EXPECT_EQ(s.ui.Messages[0].Text.rfind("Runtime error in SaveFile\n", 0), 0u);
+  EXPECT_NE(s.ui.Messages[0].Text.find("it is unchanged"), std::string::npos);
 }
 
 TEST(SaveModelFile, AFailureToRemoveTheCopyAfterAGoodWriteIsReportedButSaved) {

@@ -95,5 +95,67 @@ TEST(EditHistory, WholeMeshStepsAndTheSelectedSkinStayingASkin) {
   EXPECT_EQ(Bones(m, 2), (std::vector<int16_t>{0, 1}));
 }
 
+// Whether the model differs from its file follows the history: undoing back to the saved state
+// is no change, a step away from it in either direction is one, and a saved state that can no
+// longer be reached (dropped by the bound, or cut off by a new step) stays a change for good.
+TEST(EditHistory, TheSavedStateIsFoundAgainByUndoAndRedo) {
+  Model m = TwoSkins();
+  EditHistory history(HistoryBounds{2, size_t{1} << 30});
+  auto step = [&](int32_t vertex, int16_t bone) {
+    ModelEdit e(m, "Assign");
+    e.SetVertexBone(1, vertex, bone);
+    history.Push(std::move(e));
+  };
+  EXPECT_FALSE(history.Modified()) << "as read";
+  step(1, 1);
+  EXPECT_TRUE(history.Modified());
+  history.Undo();
+  EXPECT_FALSE(history.Modified());
+  history.Redo();
+  EXPECT_TRUE(history.Modified());
+  history.MarkSaved();
+  EXPECT_FALSE(history.Modified());
+  history.Undo();
+  EXPECT_TRUE(history.Modified()) << "undoing away from the saved state";
+  history.Redo();
+  EXPECT_FALSE(history.Modified());
+
+  // Saved with a step undone: the redo leads back, a new step cuts it off.
+  history.Undo();
+  history.MarkSaved();
+  history.Redo();
+  EXPECT_TRUE(history.Modified());
+  history.Undo();
+  EXPECT_FALSE(history.Modified());
+  step(2, 2);
+  history.Undo();
+  EXPECT_FALSE(history.Modified()) << "the new step was taken back";
+  history.Redo();
+  history.MarkSaved();  // saved after the one step kept
+  step(3, 1);           // the saved state is one step back
+  EXPECT_TRUE(history.Modified());
+  history.Undo();
+  EXPECT_FALSE(history.Modified());
+  history.Redo();
+  step(4, 1);  // the bound drops the oldest step: the saved state is the oldest one kept
+  history.Undo();
+  EXPECT_TRUE(history.Modified());
+  history.Undo();
+  EXPECT_FALSE(history.Modified());
+  history.Redo();
+  history.Redo();
+  step(4, 2);  // drops the step that led from the saved state: it cannot be reached
+  while (history.Undo()) EXPECT_TRUE(history.Modified());
+  EXPECT_TRUE(history.Modified());
+
+  history.Clear();
+  EXPECT_FALSE(history.Modified()) << "the next model starts as its file holds it";
+  history.MarkUnsaved();
+  EXPECT_TRUE(history.Modified());
+  step(1, 2);
+  history.Undo();
+  EXPECT_TRUE(history.Modified()) << "a model that was never saved";
+}
+
 }  // namespace
 }  // namespace kav
