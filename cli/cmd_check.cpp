@@ -43,6 +43,7 @@ void PrintCheck(std::FILE* out, const Model& model, const SkinCheck& c) {
 }
 
 int Check(CliSession& s, const CliArgs& args) {
+  s.AcceptPartial = true;  // a file cut short fails the check below, with its reason
   if (!s.Load(args.Positional[0])) return ExitFailed;
   LoadAndApplyAliases(s, args);
   const AliasTable& aliases = s.Aliases;
