@@ -1,5 +1,6 @@
 #include "cli/cli.h"
 
+#include "model/strings.h"
 #include "model/vhm_reader.h"
 #include "model/vhm_writer.h"
 #include "platform/version.h"
@@ -15,10 +16,16 @@ CliRegistration::CliRegistration(CliCommand command) {
   CliCommands().push_back(std::move(command));
 }
 
-bool CliSession::Load(const std::string& path) {
+bool CliSession::Load(const std::string& path, TextureLoader* textures) {
   // The log line already goes to stderr; a box with the same text would repeat it.
-  return LoadVHM(TheModel, path,
-                 LoadServices{Report, Dialogs, Textures, Selection, false, &Incomplete});
+  if (!LoadVHM(TheModel, path,
+               LoadServices{Report, Dialogs, textures ? *textures : Textures, Selection, false,
+                            &Incomplete}))
+    return false;
+  if (Incomplete.empty() || AcceptPartial) return true;
+  // What was read would pass for the whole model in what the command writes.
+  Fail("'" + path + "' is not a whole model; --partial goes on with what was read");
+  return false;
 }
 
 bool CliSession::Write(const std::string& path) { return WriteVHM(TheModel, path, Dialogs); }
@@ -30,7 +37,7 @@ void CliSession::Fail(const std::string& text) {
 int32_t CliSession::MeshNamed(const std::string& name) {
   for (int32_t m = 1; m <= TheModel.MeshCount(); ++m)
     if (TheModel.Meshes[m].Name == name) return m;
-  Fail("no mesh named \"" + name + "\"");
+  Fail("no mesh named " + QuoteForMessage(name));
   return 0;
 }
 
@@ -48,8 +55,8 @@ int32_t CliSession::AssignedMesh(const CliArgs& args) {
   if (mesh == 0) return 0;
   const Mesh& m = TheModel.Meshes[mesh];
   if (m.IsSkin && mesh != TheModel.SkinMesh && mesh != TheModel.ShadowMesh) {
-    Fail("mesh \"" + m.Name +
-         "\" is neither the skin nor the shadow mesh; the model file would not keep its "
+    Fail("mesh " + QuoteForMessage(m.Name) +
+         " is neither the skin nor the shadow mesh; the model file would not keep its "
          "assignments");
     return 0;
   }
@@ -68,9 +75,11 @@ std::string CliHelpText() {
       "Batch tool for Varnholt creature models (.vhm).\n\n"
       "Commands:\n";
   for (const CliCommand& c : CliCommands()) text += CommandUsage(c);
-  text += "\nOptions:\n" + OptionUsage(CommonCliOptions()) +
+  text += "\nOptions:\n" + OptionUsage(CommonCliOptions()) + OptionUsage({PartialOptionHelp()}) +
           OptionUsage({{"--help", "", "show this help and exit"},
                        {"--version", "", "show the version and exit"}}) +
+          "\nAn OUT name ends in the extension shown; no command writes over a file it reads,\n"
+          "but for a model written in place.\n"
           "\nExit status: 0 success, 1 the operation failed, 2 bad usage.\n"
           "Messages and log lines go to stderr.\n";
   return text;
@@ -97,7 +106,9 @@ int RunCli(int argc, char** argv, std::FILE* out, std::FILE* err) {
     CliArgs parsed;
     if (auto problem = ParseCliArgs(c, {args.begin() + 1, args.end()}, parsed))
       return UsageError(session, *problem);
+    if (auto problem = CheckFileArguments(c, parsed)) return UsageError(session, *problem);
     session.Dialogs.SetAnswerYes(parsed.Yes);
+    session.AcceptPartial = parsed.Has("--partial");
     return c.Run(session, parsed);
   }
   return UsageError(session, "unknown command '" + args[0] + "'");

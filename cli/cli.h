@@ -28,6 +28,8 @@ struct CliSession {
   MeshSelection Selection;
   // After Load: why the file read is less than a whole model (empty when it is whole).
   std::string Incomplete;
+  // Whether Load goes on with such a file (--partial); otherwise Load fails on it.
+  bool AcceptPartial = false;
   Settings Options;
   AliasTable Aliases;
   CliChoosers Choose;
@@ -41,7 +43,10 @@ struct CliSession {
         Report(err),
         Selection(TheModel, Edit, Dialogs),
         Commands(TheModel, Edit, Options, Aliases, {Dialogs, Report, Choose}) {}
-  bool Load(const std::string& path);
+  // Reads the model; false after saying why (the loader's message), also for a file cut inside
+  // a block or holding no model blocks unless AcceptPartial. The textures go to textures when
+  // given (a command that draws), else nowhere.
+  bool Load(const std::string& path, TextureLoader* textures = nullptr);
   bool Write(const std::string& path);
   // "kavernis-cli: <text>" on stderr, for a failure that is not bad usage.
   void Fail(const std::string& text);

@@ -1,6 +1,11 @@
 #include "cli/cli_args.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+
+#include "model/strings.h"
+#include "platform/files.h"
 
 namespace kav {
 namespace {
@@ -56,6 +61,50 @@ std::string ArityText(const CliCommand& command) {
   return command.Name + " takes " + Joined(fixed, ", ", " and ") + rest;
 }
 
+// What an argument's spelling declares about its file.
+struct FileArgument {
+  bool IsFile = false;
+  bool Written = false;
+  std::vector<std::string> Extensions;  // lower case, without the period
+};
+
+FileArgument FileArgumentOf(const std::string& argument) {
+  FileArgument file;
+  size_t start = 0;
+  for (;;) {
+    const size_t bar = argument.find('|', start);
+    const std::string_view word =
+        std::string_view(argument).substr(start, bar == std::string::npos ? bar : bar - start);
+    const bool in = word.starts_with("IN."), out = word.starts_with("OUT.");
+    if (!in && !out) return {};
+    file.IsFile = true;
+    file.Written = out;
+    file.Extensions.push_back(LowerAscii(word.substr(in ? 3 : 4)));
+    if (bar == std::string::npos) return file;
+    start = bar + 1;
+  }
+}
+
+// The extension of the path's last component, lower case; empty when it has none.
+std::string LowerExtension(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  const size_t dot = path.rfind('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
+  return LowerAscii(std::string_view(path).substr(dot + 1));
+}
+
+bool SharesAKind(const FileArgument& a, const FileArgument& b) {
+  for (const std::string& e : a.Extensions)
+    if (std::find(b.Extensions.begin(), b.Extensions.end(), e) != b.Extensions.end()) return true;
+  return false;
+}
+
+// A device or a pipe that is there (/dev/null, /dev/stdout in a pipeline) has no name to mistake.
+bool IsStream(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+}
+
 }  // namespace
 
 bool CliArgs::Has(std::string_view option) const {
@@ -73,6 +122,14 @@ const std::vector<CliOption>& CommonCliOptions() {
   static const std::vector<CliOption> common = {
       {"--yes", "", "answer Yes to every question the command would ask"}};
   return common;
+}
+
+CliOption PartialOption() { return {"--partial"}; }
+
+CliOption PartialOptionHelp() {
+  return {"--partial", "",
+          "go on with a model file that is cut inside a block\nor holds no model blocks, "
+          "taking what was read\n(without it such a file fails the command: exit 1)"};
 }
 
 std::optional<std::string> ParseCliArgs(const CliCommand& command,
@@ -114,6 +171,28 @@ std::optional<std::string> ParseCliArgs(const CliCommand& command,
   return std::nullopt;
 }
 
+std::optional<std::string> CheckFileArguments(const CliCommand& command, const CliArgs& args) {
+  const size_t n = std::min(command.Arguments.size(), args.Positional.size());
+  for (size_t o = 0; o < n; ++o) {
+    const FileArgument out = FileArgumentOf(command.Arguments[o]);
+    if (!out.IsFile || !out.Written) continue;
+    const std::string& path = args.Positional[o];
+    const std::string extension = LowerExtension(path);
+    if (!IsStream(path) &&
+        std::find(out.Extensions.begin(), out.Extensions.end(), extension) == out.Extensions.end())
+      return command.Arguments[o] + " must end in ." + Joined(out.Extensions, ", .", " or .") +
+             ", not '" + path + "'";
+    for (size_t i = 0; i < n; ++i) {
+      const FileArgument in = FileArgumentOf(command.Arguments[i]);
+      if (i == o || !in.IsFile || in.Written || SharesAKind(in, out)) continue;
+      if (SameFile(args.Positional[i], path))
+        return "'" + path + "' is " + command.Arguments[i] + " itself: " + command.Name +
+               " does not write " + command.Arguments[o] + " over the file it reads";
+    }
+  }
+  return std::nullopt;
+}
+
 std::string CommandUsage(const CliCommand& command) {
   std::string head = "  " + command.Name;
   for (const std::string& a : command.Arguments) head += " " + a;
@@ -123,15 +202,17 @@ std::string CommandUsage(const CliCommand& command) {
       head += " " + Spelled(o);
     else
       optional.push_back(&o);
-  // A long list of options is named once; each is explained below the command.
-  if (optional.size() > 2) {
+  // A long list of options is named once; each is shown below the command, with its help when
+  // it has one.
+  const bool listed = optional.size() > 2;
+  if (listed) {
     head += " [OPTIONS]";
   } else {
     for (const CliOption* o : optional) head += " [" + Spelled(*o) + "]";
   }
   std::string text = Column(head, command.Summary, HelpColumn);
   for (const CliOption& o : command.Options)
-    if (!o.Help.empty())
+    if (!o.Help.empty() || (listed && !o.Required))
       text += Column(std::string(HelpColumn, ' ') + Spelled(o), o.Help, HelpColumn + OptionColumn);
   return text;
 }

@@ -41,7 +41,10 @@ struct CliArgs {
 struct CliCommand {
   std::string Name;
   // The positional arguments in order ("IN.vhm"); a last one written "[NAME...]" takes any
-  // number of words, including none.
+  // number of words, including none. The spelling declares the files: "IN.ext" is a file the
+  // command reads, "OUT.ext" (alternatives joined by "|": "OUT.glb|OUT.gltf") one it writes,
+  // whose name must end in one of those extensions. An output is never the file of an input
+  // of another kind (writing a model in place is fine, a glTF file over it is not).
   std::vector<std::string> Arguments;
   std::vector<CliOption> Options;
   std::string Summary;  // the --help text; a line feed starts another line
@@ -51,9 +54,21 @@ struct CliCommand {
 // The options every command takes (--yes).
 const std::vector<CliOption>& CommonCliOptions();
 
+// --partial, for every command that reads a model: a file cut inside a block or holding no
+// model blocks is refused unless it is given. Its help is the one line of the common options.
+CliOption PartialOption();
+// The line --help shows for --partial among the common options.
+CliOption PartialOptionHelp();
+
 // Reads the words after the command name. Returns what is wrong, nullopt when all is well.
 std::optional<std::string> ParseCliArgs(const CliCommand& command,
                                         const std::vector<std::string>& words, CliArgs& out);
+
+// The checks of the file arguments that come before anything is read: every output name ends in
+// its declared extension (a device or a pipe that exists takes any name), and no output is the
+// same file as an input of another kind (compared as files, through links). What is wrong, or
+// nullopt. Call after ParseCliArgs accepted the words.
+std::optional<std::string> CheckFileArguments(const CliCommand& command, const CliArgs& args);
 
 // The lines --help shows for the command, each ending in a line feed.
 std::string CommandUsage(const CliCommand& command);

@@ -17,7 +17,7 @@ int AutoAssignCommand(CliSession& s, const CliArgs& args) {
 const CliRegistration registration{
     {"auto-assign",
      {"IN.vhm", "OUT.vhm"},
-     {{"--mesh", "NAME", ""}},
+     {{"--mesh", "NAME", ""}, PartialOption()},
      "give unassigned vertices the nearest skin\nbone (default: the skin mesh)",
      AutoAssignCommand}};
 

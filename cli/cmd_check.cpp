@@ -70,6 +70,7 @@ struct FileCheck {
 FileCheck RunCheck(CliSession& s, const CliArgs& args, const std::string& path, bool report) {
   FileCheck r;
   r.Path = path;
+  s.AcceptPartial = true;  // a file cut short fails the check below, with its reason
   if (!s.Load(path)) return r;
   r.Loaded = true;
   LoadAndApplyAliases(s, args);

@@ -9,8 +9,11 @@ int Convert(CliSession& s, const CliArgs& args) {
   return s.Write(args.Positional[1]) ? ExitOk : ExitFailed;
 }
 
-const CliRegistration registration{
-    {"convert", {"IN.vhm", "OUT.vhm"}, {}, "read a model and write it anew", Convert}};
+const CliRegistration registration{{"convert",
+                                    {"IN.vhm", "OUT.vhm"},
+                                    {PartialOption()},
+                                    "read a model and write it anew",
+                                    Convert}};
 
 }  // namespace
 }  // namespace kav

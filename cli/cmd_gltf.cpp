@@ -43,13 +43,14 @@ const CliRegistration exportRegistration{
      {"IN.vhm", "OUT.glb|OUT.gltf"},
      {{"--no-shadow", "", "leave the shadow skin out"},
       AliasDirOption(),
-      {"--no-alias", "", "every bone under the root, not its\nalias file parent"}},
+      {"--no-alias", "", "every bone under the root, not its\nalias file parent"},
+      PartialOption()},
      "write the skin and shadow skin as glTF 2.0\n(textures inside a .glb, beside a .gltf)",
      ExportGltfCommand}};
 const CliRegistration importRegistration{
     {"import-weights",
      {"IN.vhm", "IN.glb", "OUT.vhm"},
-     {{"--by", "", "", {"index", "position"}}, {"--mesh", "NAME", ""}},
+     {{"--by", "", "", {"index", "position"}}, {"--mesh", "NAME", ""}, PartialOption()},
      "assign each vertex the bone its strongest glTF\njoint names (default: the skin mesh, by "
      "index)",
      ImportWeightsCommand}};

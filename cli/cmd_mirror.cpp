@@ -39,7 +39,8 @@ const CliRegistration registration{
       {"--vertex-threshold", "X", "(default 0.01; 0 or less: 0.01)"},
       {"--bone-threshold", "X", "(default 0.01; 0 or less: 0.01)"},
       AliasDirOption(),
-      {"--no-alias", "", "pair bones by position only"}},
+      {"--no-alias", "", "pair bones by position only"},
+      PartialOption()},
      "mirror the left half's bones onto the right half",
      Mirror}};
 

@@ -15,7 +15,7 @@ int Normals(CliSession& s, const CliArgs& args) {
 
 const CliRegistration registration{{"normals",
                                     {"IN.vhm", "OUT.vhm"},
-                                    {{"--mesh", "NAME", "", {}, true}},
+                                    {{"--mesh", "NAME", "", {}, true}, PartialOption()},
                                     "recompute the vertex normals of a mesh",
                                     Normals}};
 

@@ -80,9 +80,7 @@ int RenderCommand(CliSession& s, const CliArgs& args) {
   InitGL(gl);
   ResizeViewport(gl, width, height);
   OffscreenTextures textures(s.Report, s.Dialogs);
-  if (!LoadVHM(s.TheModel, args.Positional[0],
-               LoadServices{s.Report, s.Dialogs, textures, s.Selection}))
-    return ExitFailed;
+  if (!s.Load(args.Positional[0], &textures)) return ExitFailed;
   // The window starts with Options > Bone Alias Names on: the alias files give the bones the
   // parents the view joins them to with lines.
   if (!args.Has("--no-alias")) LoadAndApplyAliases(s, args);
@@ -123,7 +121,8 @@ const CliRegistration registration{
       {"--active-bone", "N", "the bone chosen in the bone list"},
       {"--wireframe", "", "View > Wireframe"},
       AliasDirOption(),
-      {"--no-alias", "", "as with Options > Bone Alias Names off"}},
+      {"--no-alias", "", "as with Options > Bone Alias Names off"},
+      PartialOption()},
      "draw the model as the window shows it, without\na window or display, into a PNG file",
      RenderCommand}};
 

@@ -35,7 +35,7 @@ std::string ListingsSummary() {
 }
 
 const CliRegistration registration{
-    {"stats", {"IN.vhm", "[LISTING...]"}, {}, ListingsSummary(), Stats}};
+    {"stats", {"IN.vhm", "[LISTING...]"}, {PartialOption()}, ListingsSummary(), Stats}};
 
 }  // namespace
 }  // namespace kav

@@ -29,14 +29,15 @@ int WeightsLoad(CliSession& s, const CliArgs& args) {
 
 const CliRegistration saveRegistration{{"weights-save",
                                         {"IN.vhm", "OUT.wif"},
-                                        {ShadowOption("")},
+                                        {ShadowOption(""), PartialOption()},
                                         "save the skin (or shadow) mesh's assignments",
                                         WeightsSave}};
-const CliRegistration loadRegistration{{"weights-load",
-                                        {"IN.vhm", "IN.wif", "OUT.vhm"},
-                                        {{"--by", "", "", {"index", "position"}}, ShadowOption("")},
-                                        "load assignments into the skin (or shadow) mesh",
-                                        WeightsLoad}};
+const CliRegistration loadRegistration{
+    {"weights-load",
+     {"IN.vhm", "IN.wif", "OUT.vhm"},
+     {{"--by", "", "", {"index", "position"}}, ShadowOption(""), PartialOption()},
+     "load assignments into the skin (or shadow) mesh",
+     WeightsLoad}};
 
 }  // namespace
 }  // namespace kav

@@ -56,29 +56,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       firstMesh = model.Meshes[1].Name;
   }
 
+  // Most inputs are cut short or hold no blocks, which the commands refuse without --partial:
+  // stats and the first convert take the refusal, the others go on with what was read.
+  //
   // render loads the model with its bitmaps into a window-less context, as the window does.
   // One frame only: a context costs more than all the other commands together, and the frames
   // of every view option are the draw_pick target's work.
-  RunCliQuietly({"render", in, png, "--size", "32x24"});
+  RunCliQuietly({"render", in, png, "--size", "32x24", "--partial"});
   RunCliQuietly({"stats", in});
   RunCliQuietly({"check", in, "--alias-dir", aliases});
   RunCliQuietly({"convert", in, out});
+  RunCliQuietly({"convert", in, out, "--partial"});
   RunCliQuietly({"stats", out});
-  RunCliQuietly({"mirror", in, out, "--alias-dir", aliases});
+  RunCliQuietly({"mirror", in, out, "--alias-dir", aliases, "--partial"});
   RunCliQuietly({"mirror", in, out, "--right-to-left", "--no-keep", "--unassign", "--no-alias",
-                 "--vertex-threshold", "0.5", "--bone-threshold", "1e-3"});
-  RunCliQuietly({"mirror", in, out, "--shadow", "--alias-dir", aliases});
-  RunCliQuietly({"auto-assign", in, out});
-  RunCliQuietly({"auto-assign", in, out, "--mesh", firstMesh});
-  RunCliQuietly({"normals", in, out, "--mesh", firstMesh});
-  RunCliQuietly({"weights-save", in, wif});
-  RunCliQuietly({"weights-load", in, wif, out, "--by", "index", "--yes"});
-  RunCliQuietly({"weights-save", in, wif, "--shadow"});
-  RunCliQuietly({"weights-load", in, wif, out, "--by", "position", "--shadow", "--yes"});
-  RunCliQuietly({"export-gltf", in, glb});
-  RunCliQuietly({"import-weights", in, glb, out});
-  RunCliQuietly({"import-weights", in, glb, out, "--by", "position", "--mesh", firstMesh});
-  RunCliQuietly({"export-gltf", in, gltf, "--no-shadow"});
+                 "--vertex-threshold", "0.5", "--bone-threshold", "1e-3", "--partial"});
+  RunCliQuietly({"mirror", in, out, "--shadow", "--alias-dir", aliases, "--partial"});
+  RunCliQuietly({"auto-assign", in, out, "--partial"});
+  RunCliQuietly({"auto-assign", in, out, "--mesh", firstMesh, "--partial"});
+  RunCliQuietly({"normals", in, out, "--mesh", firstMesh, "--partial"});
+  RunCliQuietly({"weights-save", in, wif, "--partial"});
+  RunCliQuietly({"weights-load", in, wif, out, "--by", "index", "--yes", "--partial"});
+  RunCliQuietly({"weights-save", in, wif, "--shadow", "--partial"});
+  RunCliQuietly(
+      {"weights-load", in, wif, out, "--by", "position", "--shadow", "--yes", "--partial"});
+  RunCliQuietly({"export-gltf", in, glb, "--partial"});
+  RunCliQuietly({"import-weights", in, glb, out, "--partial"});
+  RunCliQuietly(
+      {"import-weights", in, glb, out, "--by", "position", "--mesh", firstMesh, "--partial"});
+  RunCliQuietly({"export-gltf", in, gltf, "--no-shadow", "--partial"});
   RunCliQuietly({"check", out, "--alias-dir", aliases});
   return 0;
 }

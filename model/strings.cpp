@@ -44,8 +44,8 @@ float ReadFloat(std::string_view text) {
   // A number beyond the largest float would be held as infinity, which the writer cannot give
   // back as a number: the model would change silently between two saves.
   if (std::isinf(value))
-    throw FormatError{"the number \"" + std::string(text.substr(0, length)) +
-                      "\" lies outside the range of a 32-bit float"};
+    throw FormatError{"the number " + QuoteForMessage(text.substr(0, length)) +
+                      " lies outside the range of a 32-bit float"};
   return value;
 }
 
@@ -265,6 +265,11 @@ std::string NumberText(float value) {
   std::string out;
   AppendNumber(out, value);
   return out;
+}
+
+std::string QuoteForMessage(std::string_view text, size_t limit) {
+  if (text.size() <= limit) return "\"" + std::string(text) + "\"";
+  return "\"" + std::string(text.substr(0, limit)) + "...\"";
 }
 
 std::string LowerAscii(std::string_view text) {

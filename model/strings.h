@@ -40,6 +40,12 @@ std::string NumberText(float value);
 // Appends NumberText(value) to out without building a temporary string.
 void AppendNumber(std::string& out, float value);
 
+// A piece of input quoted in a message: in double quotes, and cut after limit characters with
+// "..." when longer, so that a message stays a line whatever the file holds. Paths are cut only
+// beyond the longest path of the system the model files were made on.
+inline constexpr size_t QuotedInputLimit = 40, QuotedPathLimit = 260;
+std::string QuoteForMessage(std::string_view text, size_t limit = QuotedInputLimit);
+
 // Lower-cases ASCII letters only; other bytes stay as they are.
 std::string LowerAscii(std::string_view text);
 bool ContainsIgnoringCase(std::string_view text, std::string_view lowerNeedle);

@@ -38,7 +38,8 @@ std::vector<std::string> UnreachedMapFiles(const Model& model, const std::string
 std::string FindMapFile(const std::string& mapPath, const std::string& folder, Reporter& report) {
   if (mapPath.empty()) return {};
   std::string found = LocateMapFile(mapPath, folder);
-  if (found.empty()) report.LogLine("Texture \"" + mapPath + "\" not found.");
+  if (found.empty())
+    report.LogLine("Texture " + QuoteForMessage(mapPath, QuotedPathLimit) + " not found.");
   return found;
 }
 

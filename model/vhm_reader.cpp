@@ -47,8 +47,8 @@ int16_t ReadIndex(std::string_view text) {
                             text[i] != 'D' && (text[i] < '0' || text[i] > '9')));
   double number = plain ? (negative ? -value : value) : std::nearbyint(ReadNumber(text));
   if (!(number >= -32768.0 && number <= 32767.0))
-    throw FormatError{"overflow: the index or joint number \"" + std::string(text) +
-                      "\" lies outside -32768 to 32767"};
+    throw FormatError{"overflow: the index or joint number " + QuoteForMessage(text) +
+                      " lies outside -32768 to 32767"};
   return static_cast<int16_t>(number);
 }
 
@@ -511,9 +511,9 @@ class ProgressPacer {
 std::string IncompleteFileText(const ReadSummary& summary) {
   if (summary.Blocks == 0) return "The file holds no model blocks.";
   if (!summary.EndsInsideBlock) return {};
-  return "The file ends inside the block of " + summary.OpenKeyword + " \"" + summary.OpenName +
-         "\" that starts on line " + std::to_string(summary.OpenLine) +
-         "; the rest of the model is missing.";
+  return "The file ends inside the block of " + summary.OpenKeyword + " " +
+         QuoteForMessage(summary.OpenName) + " that starts on line " +
+         std::to_string(summary.OpenLine) + "; the rest of the model is missing.";
 }
 
 namespace {

@@ -116,17 +116,39 @@ struct OpenedFile {
   }
 };
 
-bool OpenForReading(const std::string& p, OpenedFile& file, std::string& error) {
-  file.Fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
-  if (file.Fd < 0) {
+// Opens the file for reading with its status in st; -1 with a description in error.
+int OpenOrdinary(const std::string& p, struct stat& st, std::string& error) {
+  const std::string notOrdinary = "Cannot read file \"" + p + "\": not an ordinary file";
+  // Asked first, so that a device is never opened at all (opening some has an effect).
+  if (::stat(p.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    error = notOrdinary;
+    return -1;
+  }
+  // Without O_NONBLOCK, opening a pipe waits for a writer: the name may have been given to a
+  // pipe since the look above.
+  const int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
     error = Errno(("Cannot open file \"" + p + "\"").c_str());
-    return false;
+    return -1;
   }
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    error = notOrdinary;
+    return -1;
+  }
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    error = Errno(("Cannot read file \"" + p + "\"").c_str());
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+bool OpenForReading(const std::string& p, OpenedFile& file, std::string& error) {
   struct stat st;
-  if (::fstat(file.Fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    error = "Cannot read file \"" + p + "\": not an ordinary file";
-    return false;
-  }
+  file.Fd = OpenOrdinary(p, st, error);
+  if (file.Fd < 0) return false;
   file.Size = static_cast<size_t>(st.st_size);
   return true;
 }
@@ -176,6 +198,18 @@ bool ReadInto(const std::string& p, std::string& error, Allocate allocate, Grow 
 }
 
 }  // namespace
+
+bool SameFile(std::string_view a, std::string_view b) {
+  struct stat sa, sb;
+  return !a.empty() && !b.empty() && ::stat(std::string(a).c_str(), &sa) == 0 &&
+         ::stat(std::string(b).c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
+}
+
+int OpenOrdinaryFile(const std::string& path, std::string& error) {
+  struct stat st;
+  return OpenOrdinary(path, st, error);
+}
 
 bool ReadFileInPieces(std::string_view path, const std::function<void(size_t)>& started,
                       const std::function<void(std::string_view, size_t)>& piece,

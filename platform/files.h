@@ -18,6 +18,15 @@ std::string LocateFile(std::string_view path);
 
 bool IsReadOnlyFile(std::string_view path);
 
+// True when both paths name one existing file (the same device and inode, links followed).
+bool SameFile(std::string_view a, std::string_view b);
+
+// Opens an ordinary file for reading without ever waiting: a pipe, a device or a folder is
+// refused before anything is read from it (opening a pipe that no one writes to would block
+// until someone does). The descriptor reads as usual (blocking); -1 with a description in
+// error ("Cannot open file ...", "... not an ordinary file").
+int OpenOrdinaryFile(const std::string& path, std::string& error);
+
 // Reads the whole file into out, in one buffer of its size (larger only for a file that grows
 // meanwhile or whose size the system does not give); false with a description in error.
 bool ReadWholeFile(std::string_view path, std::string& out, std::string& error);

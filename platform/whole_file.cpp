@@ -256,7 +256,8 @@ bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string
 
 bool CopyWholeFile(const std::string& from, const std::string& to, std::string& error,
                    SystemCalls& calls) {
-  int fd = calls.Open(from.c_str(), O_RDONLY | O_CLOEXEC, 0);
+  // Opening a pipe would wait for a writer; what is not an ordinary file is not copied.
+  int fd = calls.Open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
   if (fd < 0) {
     error = Failure("Cannot open file", from, errno);
     return false;
@@ -264,7 +265,14 @@ bool CopyWholeFile(const std::string& from, const std::string& to, std::string& 
   struct stat st;
   std::string bytes;
   int failed = 0;
+  int flags = 0;
   if (calls.Fstat(fd, &st) != 0) {
+    failed = errno;
+  } else if (!S_ISREG(st.st_mode)) {
+    calls.Close(fd);
+    error = "Cannot read file " + Quoted(from) + ": not an ordinary file";
+    return false;
+  } else if ((flags = ::fcntl(fd, F_GETFL)) < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
     failed = errno;
   } else {
     bytes.resize(static_cast<size_t>(st.st_size));

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "model/vecmath.h"
+#include "platform/files.h"
 
 namespace kav {
 namespace {
@@ -235,12 +236,14 @@ std::string ReadBitmapFile(const std::string& path) {
   auto fail = [&path](const char* what) {
     return BitmapError(std::string(what) + " file \"" + path + "\": " + std::strerror(errno));
   };
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw fail("Cannot open");
+  std::string error;
+  const int fd = OpenOrdinaryFile(path, error);  // a pipe would keep the open waiting
+  if (fd < 0) throw BitmapError(error);
   struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (::fstat(fd, &st) != 0) {
+    const BitmapError failed = fail("Cannot read");
     ::close(fd);
-    throw BitmapError("Cannot read file \"" + path + "\": not an ordinary file");
+    throw failed;
   }
   std::string bytes(std::min(static_cast<size_t>(st.st_size), MaxBitmapFileBytes), '\0');
   size_t got = 0;

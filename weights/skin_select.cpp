@@ -11,7 +11,7 @@ namespace {
 const Instance* PlacingInstance(const Model& model, Ui& ui, const Mesh& mesh) {
   for (const Instance& inst : model.Instances)
     if (inst.MeshName == mesh.Name) return &inst;
-  ui.MessageBox("No instance with the name \"" + mesh.Name + "\" found.\n" +
+  ui.MessageBox("No instance with the name " + QuoteForMessage(mesh.Name) + " found.\n" +
                     "Please rename the skin to match the instance name.",
                 MsgIcon::Exclamation, MsgButtons::Ok);
   return nullptr;
@@ -35,7 +35,8 @@ void SelectSkinMesh(Model& model, EditState& edit, Ui& ui, int16_t mesh) {
     edit.SkinScale = scale;
   } else {
     // A scale of 0 (or one too large to invert) cannot be viewed at its reciprocal.
-    ui.MessageBox("The instance \"" + inst->Name + "\" has the scale " + NumberText(inst->Scale) +
+    ui.MessageBox("The instance " + QuoteForMessage(inst->Name) + " has the scale " +
+                      NumberText(inst->Scale) +
                       ", which cannot be inverted.\nThe view keeps its previous scale.",
                   MsgIcon::Exclamation, MsgButtons::Ok);
   }

@@ -1,5 +1,7 @@
 #include "weights/wif.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -24,8 +26,15 @@ std::string SystemError(const std::string& what) { return what + ": " + std::str
 // At most maxBytes from the start of the file: records beyond the mesh's vertices are never
 // read, so a wrong choice of a huge file costs no memory.
 std::string ReadFileStart(const std::string& path, size_t maxBytes) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) throw WeightsError{SystemError("Cannot open \"" + path + "\"")};
+  std::string error;
+  const int fd = OpenOrdinaryFile(path, error);  // a pipe would keep the open waiting
+  if (fd < 0) throw WeightsError{error};
+  std::FILE* file = ::fdopen(fd, "rb");
+  if (!file) {
+    const WeightsError failed{SystemError("Cannot open \"" + path + "\"")};
+    ::close(fd);
+    throw failed;
+  }
   std::string bytes(maxBytes, '\0');
   size_t got = std::fread(bytes.data(), 1, maxBytes, file);
   bool failed = std::ferror(file) != 0;

@@ -32,13 +32,17 @@ inline std::string ShellQuote(const std::string& s) {
   return q + "'";
 }
 
-// args are quoted one by one; the result carries the exit status of the program.
-inline CliResult RunCli(const std::vector<std::string>& args) {
+// args are quoted one by one; the result carries the exit status of the program. With a time
+// limit the program is stopped when it runs longer (exit status 124), so that a run that would
+// wait forever fails the test instead of hanging it.
+inline CliResult RunCli(const std::vector<std::string>& args, int timeLimitSeconds = 0) {
   namespace fs = std::filesystem;
   static int counter = 0;
   fs::path base = fs::temp_directory_path() /
                   ("kav_cli_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
-  std::string cmd = ShellQuote(KAV_CLI_EXE);
+  std::string cmd = timeLimitSeconds > 0 ? "timeout -k 5 " + std::to_string(timeLimitSeconds) +
+                                               " " + ShellQuote(KAV_CLI_EXE)
+                                         : ShellQuote(KAV_CLI_EXE);
   for (const std::string& a : args) cmd += " " + ShellQuote(a);
   cmd += " >" + ShellQuote(base.string() + ".out") + " 2>" + ShellQuote(base.string() + ".err");
   int raw = std::system(cmd.c_str());

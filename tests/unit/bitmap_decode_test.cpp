@@ -1,6 +1,7 @@
 #include "viewport/bitmap_decode.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "samples/bmp.h"
 #include "tests/support/fakes.h"
@@ -389,13 +390,17 @@ TEST(BitmapDecode, ReadingAFileGivesItsBytesOrTheSystemsReason) {
   const std::string fixture = KAV_FIXTURES "/bitmaps/picture8_v5.bmp";
   EXPECT_EQ(ReadBitmapFile(fixture), test::ScratchFolder::Read(fixture));
   test::ScratchFolder folder;
+  // A pipe is refused without waiting for a writer (the test's time limit catches a wait).
+  const std::string pipe = folder.File("pipe.bmp");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
   struct Case {
     std::string path, message;
   };
   for (const Case& c :
        {Case{folder.File("gone.bmp"),
              "Cannot open file \"" + folder.File("gone.bmp") + "\": No such file or directory"},
-        Case{folder.Path(), "Cannot read file \"" + folder.Path() + "\": not an ordinary file"}}) {
+        Case{folder.Path(), "Cannot read file \"" + folder.Path() + "\": not an ordinary file"},
+        Case{pipe, "Cannot read file \"" + pipe + "\": not an ordinary file"}}) {
     try {
       ReadBitmapFile(c.path);
       ADD_FAILURE() << c.path << " was read";

@@ -65,7 +65,8 @@ TEST(CliArgs, UsageComesFromTheDeclaration) {
             "                                       does a sample thing\n"
             "                                       --fast           go faster\n"
             "                                       --mesh NAME      the mesh\n"
-            "                                                        to change\n");
+            "                                                        to change\n"
+            "                                       --by index|position\n");
   CliCommand small{"small", {"IN.vhm"}, {{"--mesh", "NAME", ""}}, "one line", {}};
   EXPECT_EQ(CommandUsage(small), "  small IN.vhm [--mesh NAME]           one line\n");
   // Every registered command shows up in --help the same way.

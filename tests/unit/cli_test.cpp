@@ -28,8 +28,12 @@ TEST(Cli, HelpVersionAndUsageErrors) {
   EXPECT_NE(help.Out.find("stats IN.vhm"), std::string::npos);
   struct Case {
     std::vector<std::string> args;
-  } bad[] = {{{}}, {{"frobnicate"}}, {{"convert", kExample}}, {{"stats"}},
-             {{"stats", kExample, "nonsense"}}, {{"convert", "--bogus", kExample, "x.vhm"}}};
+  } bad[] = {{{}},
+             {{"frobnicate"}},
+             {{"convert", kExample}},
+             {{"stats"}},
+             {{"stats", kExample, "nonsense"}},
+             {{"convert", "--bogus", kExample, "x.vhm"}}};
   for (const Case& c : bad) {
     auto r = RunCli(c.args);
     EXPECT_EQ(r.Status, 2) << (c.args.empty() ? "" : c.args[0]);
@@ -103,12 +107,19 @@ TEST(Cli, CutAndEmptyFilesAreNamedOnceAndFailTheCheck) {
   EXPECT_EQ(checkEmpty.Out, emptyLine + "\nno skin mesh\nresult: FAILED\n");
   EXPECT_EQ(checkEmpty.Err, emptyLine + "\n");
 
-  // convert writes what it read, and says what is missing.
+  // convert refuses them and writes nothing; with --partial it writes what it read, and says
+  // what is missing.
+  const std::string refused = "kavernis-cli: '" + cut.string() +
+                              "' is not a whole model; --partial goes on with what was read\n";
   auto convert = RunCli({"convert", cut.string(), out.string()});
+  EXPECT_EQ(convert.Status, 1);
+  EXPECT_EQ(convert.Err, "Texture \"hide.bmp\" not found.\n" + cutLine + "\n" + refused);
+  EXPECT_FALSE(fs::exists(out));
+  convert = RunCli({"convert", cut.string(), out.string(), "--partial"});
   EXPECT_EQ(convert.Status, 0);
   EXPECT_EQ(convert.Err, "Texture \"hide.bmp\" not found.\n" + cutLine + "\n");
   EXPECT_NE(Slurp(out).find(" f = (1,2,3),(1,2,3),(1,1,1),1\r\n}\r\n"), std::string::npos);
-  auto convertEmpty = RunCli({"convert", empty.string(), out.string()});
+  auto convertEmpty = RunCli({"convert", empty.string(), out.string(), "--partial"});
   EXPECT_EQ(convertEmpty.Status, 0);
   EXPECT_EQ(convertEmpty.Err, emptyLine + "\n");
   EXPECT_EQ(Slurp(out), "fileinfo\r\n{\r\n formatversion = 1.0.2\r\n}\r\n\r\n");

@@ -1,13 +1,18 @@
 #include "platform/files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <string>
 #include <vector>
 
+#include "platform/whole_file.h"
 #include "tests/support/scratch_folder.h"
 
 namespace kav {
@@ -110,6 +115,70 @@ TEST(Files, PiecesEndAtLineEndsAndMakeUpTheFile) {
   EXPECT_FALSE(ReadFileInPieces(
       scratch.File("missing"), [](size_t) {}, [](std::string_view, size_t) {}, error));
   EXPECT_EQ(error.rfind("Cannot open file", 0), 0u) << error;
+}
+
+// A pipe given where a file is read is refused at once. Opening a pipe without O_NONBLOCK waits
+// for a writer: should a read ever wait, the test opens the pipe for writing to let it go on, and
+// fails, rather than hang.
+TEST(Files, APipeIsRefusedWithoutWaitingForAWriter) {
+  test::ScratchFolder scratch;
+  const std::string pipe = scratch.File("pipe.vhm");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  std::string ignored;
+  const struct {
+    const char* what;
+    std::function<bool(std::string&)> read;
+  } reads[] = {
+      {"ReadWholeFile", [&](std::string& error) { return ReadWholeFile(pipe, ignored, error); }},
+      {"ReadFileInPieces",
+       [&](std::string& error) {
+         return ReadFileInPieces(
+             pipe, [](size_t) {}, [](std::string_view, size_t) {}, error);
+       }},
+      {"CopyWholeFile",
+       [&](std::string& error) { return CopyWholeFile(pipe, scratch.File("copy.vhm"), error); }},
+      {"OpenOrdinaryFile", [&](std::string& error) {
+         const int fd = OpenOrdinaryFile(pipe, error);
+         if (fd >= 0) ::close(fd);
+         return fd >= 0;
+       }}};
+  for (const auto& r : reads) {
+    std::string error;
+    auto done = std::async(std::launch::async, [&] { return r.read(error); });
+    bool waited = false;
+    while (done.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+      waited = true;
+      const int writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+      if (writer >= 0) ::close(writer);
+    }
+    EXPECT_FALSE(waited) << r.what << " waited for a writer";
+    EXPECT_FALSE(done.get()) << r.what;
+    EXPECT_NE(error.find("\"" + pipe + "\": not an ordinary file"), std::string::npos)
+        << r.what << ": " << error;
+  }
+  EXPECT_FALSE(fs::exists(scratch.File("copy.vhm")));
+  // An ordinary file opened the same way reads as usual.
+  std::string error;
+  const int fd = OpenOrdinaryFile(scratch.Write("plain", "abc"), error);
+  ASSERT_GE(fd, 0) << error;
+  EXPECT_EQ(::fcntl(fd, F_GETFL) & O_NONBLOCK, 0);
+  char bytes[4];
+  EXPECT_EQ(::read(fd, bytes, sizeof bytes), 3);
+  ::close(fd);
+}
+
+TEST(Files, SameFileFollowsLinksAndComparesTheFileItself) {
+  test::ScratchFolder scratch;
+  const std::string a = scratch.Write("a.vhm", "x"), b = scratch.Write("b.vhm", "x");
+  fs::create_symlink(a, scratch.File("link.wif"));
+  fs::create_hard_link(a, scratch.File("hard.wif"));
+  EXPECT_TRUE(SameFile(a, a));
+  EXPECT_TRUE(SameFile(a, scratch.Path() + "/./a.vhm"));
+  EXPECT_TRUE(SameFile(scratch.File("link.wif"), a));
+  EXPECT_TRUE(SameFile(a, scratch.File("hard.wif")));
+  EXPECT_FALSE(SameFile(a, b)) << "the same content is not the same file";
+  EXPECT_FALSE(SameFile(a, scratch.File("missing.vhm")));
+  EXPECT_FALSE(SameFile(scratch.File("missing.vhm"), scratch.File("missing.vhm")));
 }
 
 }  // namespace

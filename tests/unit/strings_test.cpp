@@ -102,5 +102,15 @@ TEST(PathParts, TreatBothSeparatorsAlike) {
   EXPECT_EQ(TrimAtNull(std::string("a.vhm\0junk", 10)), "a.vhm");
 }
 
+TEST(QuoteForMessage, CutsLongInputAfterTheLimit) {
+  const std::string forty(40, 'x');
+  EXPECT_EQ(QuoteForMessage(""), "\"\"");
+  EXPECT_EQ(QuoteForMessage("Raptor"), "\"Raptor\"");
+  EXPECT_EQ(QuoteForMessage(forty), "\"" + forty + "\"");
+  EXPECT_EQ(QuoteForMessage(forty + "yz"), "\"" + forty + "...\"");
+  EXPECT_EQ(QuoteForMessage(std::string(64 << 20, '9')).size(), 45u);
+  EXPECT_EQ(QuoteForMessage("C:\\skins\\hide.bmp", 6), "\"C:\\ski...\"");
+}
+
 }  // namespace
 }  // namespace kav

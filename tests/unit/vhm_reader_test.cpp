@@ -309,8 +309,9 @@ TEST(VhmReader, NumbersBeyondTheFloatRangeFailWithTheLineNumber) {
       {"mesh \"m\"", " n = (1e400,0,0)", "1e400"},
       {"bone \"b\"", " position = (0,+5D38,0)", "+5D38"},
       {"instance \"i\"", " scale = 1E39cm", "1E39"},
+      // A number longer than 40 characters is quoted as its first 40 and "...".
       {"instance \"i\"", " rotation = (0,0,99999999999999999999999999999999999999999)",
-       "99999999999999999999999999999999999999999"},
+       "9999999999999999999999999999999999999999..."},
   };
   for (const auto& [header, line, number] : cases) {
     Model m;

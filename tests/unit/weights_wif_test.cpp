@@ -266,10 +266,13 @@ TEST_F(WifFixture, AFileCutInsideItsHeaderIsRefusedOrReported) {
   ASSERT_FALSE(Load(folder.Write("b.wif", full.substr(0, 39)), WeightsMode::ByIndex));
   EXPECT_EQ(ui.Messages.back().Text.rfind("Runtime error in LoadWeights\n", 0), 0u);
   EXPECT_EQ(ui.Messages.back().Icon, MsgIcon::Critical);
-  for (const char* unreadable : {"none.wif", ""}) {
+  // A pipe is refused without waiting for a writer (the test's time limit catches a wait).
+  ASSERT_EQ(::mkfifo(folder.File("pipe.wif").c_str(), 0600), 0);
+  for (const char* unreadable : {"none.wif", "", "pipe.wif"}) {
     ASSERT_FALSE(Load(folder.File(unreadable), WeightsMode::ByIndex));  // "" is the folder
     EXPECT_EQ(ui.Messages.back().Text.rfind("Runtime error in LoadWeights\n", 0), 0u);
   }
+  EXPECT_NE(ui.Messages.back().Text.find("pipe.wif\": not an ordinary file"), std::string::npos);
   EXPECT_EQ(Bones(model), (std::vector<int16_t>{1, 1, 2, 0, 4, 2}));
 }
 
