@@ -1,7 +1,7 @@
 // kavernis-cli check IN.vhm [--alias-dir DIR]: the asset check before a creature ships. Exit
 // status 1 when the file is cut inside a block or holds no model, when a vertex of the skin or
-// shadow mesh is unassigned or co-located vertices follow different bones; unequal left/right
-// pairs are reported but do not fail the check.
+// shadow mesh is unassigned, co-located vertices follow different bones or bones of one skeleton
+// share a joint number; unequal left/right pairs are reported but do not fail the check.
 #include "cli/cli_options.h"
 #include "model/strings.h"
 #include "tools/skin_check.h"
@@ -40,6 +40,17 @@ void PrintCheck(std::FILE* out, const Model& model, const SkinCheck& c) {
   for (const PairMismatch& m : c.Mismatches)
     std::fprintf(out, "    %s: %d, %s: %d\n", BoneText(model, m.First).c_str(), m.FirstCount,
                  BoneText(model, m.Second).c_str(), m.SecondCount);
+  // Only when there are any, so that the report of a sound skeleton reads as it always did.
+  if (c.JointClashes.empty()) return;
+  std::fprintf(out, "  bones whose vertices the file cannot tell apart: %zu\n",
+               c.JointClashes.size());
+  for (const JointClash& clash : c.JointClashes) {
+    std::string line = "    joint number " + std::to_string(clash.Joint) + ":";
+    for (size_t i = 0; i < clash.Bones.size(); ++i)
+      line += (i ? ", " : " ") + BoneText(model, clash.Bones[i]);
+    if (clash.Joint == -1) line += ", unassigned vertices";
+    std::fprintf(out, "%s\n", line.c_str());
+  }
 }
 
 int Check(CliSession& s, const CliArgs& args) {
@@ -71,8 +82,9 @@ const CliRegistration registration{
      {"IN.vhm"},
      {AliasDirOption()},
      "per bone of the skin and shadow mesh the vertices\nassigned, unassigned vertices, "
-     "co-located vertices\nwith different bones, unequal left/right pairs;\nexit 1 on "
-     "unassigned or disagreeing vertices\nor a file cut short",
+     "co-located vertices\nwith different bones, unequal left/right pairs,\nbones sharing a "
+     "joint number;\nexit 1 on unassigned or disagreeing vertices,\nshared joint numbers "
+     "or a file cut short",
      Check}};
 
 }  // namespace
