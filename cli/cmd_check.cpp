@@ -1,9 +1,10 @@
 // kavernis-cli check IN.vhm [MORE.vhm|FOLDER...] [--alias-dir DIR] [--json]: the asset check
 // before a creature ships. Exit status 1 when a file is cut inside a block or holds no model,
-// when a vertex of the skin or shadow mesh is unassigned or co-located vertices follow
-// different bones; unequal left/right pairs are reported but do not fail the check. One file
-// gets the whole report; several files (or a folder's .vhm files) are checked in parallel,
-// one summary line each and a total; --json writes one JSON object per file instead.
+// when a vertex of the skin or shadow mesh is unassigned, co-located vertices follow different
+// bones or bones of one skeleton share a joint number; unequal left/right pairs are reported
+// but do not fail the check. One file gets the whole report; several files (or a folder's .vhm
+// files) are checked in parallel, one summary line each and a total; --json writes one JSON
+// object per file instead.
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -52,6 +53,17 @@ void PrintCheck(std::FILE* out, const Model& model, const SkinCheck& c) {
   for (const PairMismatch& m : c.Mismatches)
     std::fprintf(out, "    %s: %d, %s: %d\n", BoneText(model, m.First).c_str(), m.FirstCount,
                  BoneText(model, m.Second).c_str(), m.SecondCount);
+  // Only when there are any, so that the report of a sound skeleton reads as it always did.
+  if (c.JointClashes.empty()) return;
+  std::fprintf(out, "  bones whose vertices the file cannot tell apart: %zu\n",
+               c.JointClashes.size());
+  for (const JointClash& clash : c.JointClashes) {
+    std::string line = "    joint number " + std::to_string(clash.Joint) + ":";
+    for (size_t i = 0; i < clash.Bones.size(); ++i)
+      line += (i ? ", " : " ") + BoneText(model, clash.Bones[i]);
+    if (clash.Joint == -1) line += ", unassigned vertices";
+    std::fprintf(out, "%s\n", line.c_str());
+  }
 }
 
 // What one file's check found, for the summary line and the JSON object.
@@ -168,6 +180,9 @@ std::string Reasons(const FileCheck& r) {
     if (!c.Disagreements.empty())
       parts.push_back(std::to_string(c.Disagreements.size()) +
                       " co-located groups with different bones in the " + kind + " mesh");
+    if (!c.JointClashes.empty())
+      parts.push_back(std::to_string(c.JointClashes.size()) +
+                      " joint numbers shared by bones of the " + kind + " mesh");
   }
   std::string text;
   for (const std::string& p : parts) text += (text.empty() ? "" : "; ") + p;
@@ -269,6 +284,15 @@ std::string JsonObject(const FileCheck& r) {
            ",\"second_name\":" + JsonBone(model, p.Second) +
            ",\"second_vertices\":" + std::to_string(p.SecondCount) + "}";
     }
+    j += "],\"joint_clashes\":[";
+    for (size_t k = 0; k < c.JointClashes.size(); ++k) {
+      const JointClash& clash = c.JointClashes[k];
+      j += (k ? "," : "") + std::string("{\"joint\":") + std::to_string(clash.Joint) +
+           ",\"bones\":[";
+      for (size_t b = 0; b < clash.Bones.size(); ++b)
+        j += (b ? "," : "") + std::to_string(clash.Bones[b]);
+      j += "]}";
+    }
     j += "]}";
   }
   j += "],\"reasons\":" + (r.Passed ? std::string("[]") : JsonLines(Reasons(r) + "\n"));
@@ -327,9 +351,10 @@ const CliRegistration registration{
      {AliasDirOption(),
       {"--json", "", "one JSON object per file (the counts\nand the reasons) on stdout"}},
      "per bone of the skin and shadow mesh the vertices\nassigned, unassigned vertices, "
-     "co-located vertices\nwith different bones, unequal left/right pairs;\nexit 1 on "
-     "unassigned or disagreeing vertices\nor a file cut short. Several files or\nfolders "
-     "(their .vhm files): checked in parallel,\na summary line each and a total",
+     "co-located vertices\nwith different bones, unequal left/right pairs,\nbones sharing a "
+     "joint number;\nexit 1 on unassigned or disagreeing vertices,\nshared joint numbers "
+     "or a file cut short. Several files or\nfolders (their .vhm files): checked in "
+     "parallel,\na summary line each and a total",
      Check}};
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "model/model.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "model/strings.h"
 
@@ -22,9 +23,23 @@ void MakeSkin(Model& model, int32_t meshIndex) {
   mesh->VertexBones.Resize(mesh->VertexCount(), 0);
 }
 
-double JointNumber(std::string_view boneName) {
-  size_t take = std::min<size_t>(2, boneName.size());
+namespace {
+
+// Two characters read as at most 99 and at least -9, so the number always fits.
+double JointReading(std::string_view boneName) {
+  const size_t take = std::min<size_t>(2, boneName.size());
   return ReadNumber(boneName.substr(boneName.size() - take));
+}
+
+}  // namespace
+
+int16_t JointNumber(std::string_view boneName) {
+  return static_cast<int16_t>(std::nearbyint(JointReading(boneName)));
+}
+
+bool JointNumberIsRounded(std::string_view boneName) {
+  const double reading = JointReading(boneName);
+  return reading != std::nearbyint(reading);
 }
 
 int32_t CountBoneVertices(const Model& model, int32_t meshIndex, int32_t bone) {

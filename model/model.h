@@ -109,8 +109,14 @@ void ClearModel(Model& model);
 // Turns a plain mesh into a skin with every vertex unassigned; leaves skins and invalid indices.
 void MakeSkin(Model& model, int32_t meshIndex);
 
-// The joint number of a bone: its last two characters read as a number.
-double JointNumber(std::string_view boneName);
+// The joint number of a bone: its last two characters read as a number, taken to the nearest
+// whole number (halves to even) as the reader takes the joint number of a vertex line. A name
+// ending in a period and a digit ("Spine.1") reads as a fraction; a file that gave its vertices
+// that fraction reads them back as the rounded number, so the bone carries the rounded number.
+int16_t JointNumber(std::string_view boneName);
+
+// True when the last two characters read as a fraction that JointNumber rounded.
+bool JointNumberIsRounded(std::string_view boneName);
 
 // Number of vertices of the mesh assigned to the bone (bone 0 counts the unassigned ones);
 // 0 when the mesh index is not valid.

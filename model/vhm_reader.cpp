@@ -617,15 +617,19 @@ void ResolveModel(Model& model, Reporter* report) {
     if (ContainsIgnoringCase(bone.Name, "$j$")) bone.IsShadow = true;
 
   if (report) report->SetStatus("toolhelp", "Verifying meshes...");
-  // Last material of each name, last skin and shadow bone of each whole joint number: the
-  // passes below try every candidate and keep the last match, which these tables give at once.
+  // Last material of each name, last skin and shadow bone of each joint number: the passes
+  // below try every candidate and keep the last match, which these tables give at once.
+  // A bone whose number was rounded from a fraction ("Spine.1") takes only the numbers that no
+  // bone of its skeleton carries as written: a file that assigned vertices to both gave them
+  // the same number, and they stay with the bone that has always owned it.
   JointTable skinBones, shadowBones;
-  for (int32_t k = 1; k <= model.BoneCount(); ++k) {
-    double joint = JointNumber(model.Bones[k].Name);
-    if (joint != std::nearbyint(joint) || joint < -32768 || joint > 32767) continue;
-    JointTable& table = model.Bones[k].IsShadow ? shadowBones : skinBones;
-    table.last[static_cast<size_t>(static_cast<int>(joint) + 32768)] = static_cast<int16_t>(k);
-  }
+  for (bool rounded : {true, false})
+    for (int32_t k = 1; k <= model.BoneCount(); ++k) {
+      const Bone& bone = model.Bones[k];
+      if (JointNumberIsRounded(bone.Name) != rounded) continue;
+      JointTable& table = bone.IsShadow ? shadowBones : skinBones;
+      table.last[static_cast<size_t>(JointNumber(bone.Name) + 32768)] = static_cast<int16_t>(k);
+    }
 
   for (int32_t i = 1; i <= model.MeshCount(); ++i) {
     Mesh& mesh = model.Meshes[i];

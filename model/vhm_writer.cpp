@@ -178,11 +178,12 @@ std::string VhmText(const Model& model) {
     EndBlock(out);
   }
 
-  // The joint number written for a vertex is that of its bone; work each text out once.
+  // The joint number written for a vertex is that of its bone, a whole number the reader maps
+  // back to the bone; work each text out once.
   std::vector<std::string> jointTexts(static_cast<size_t>(model.BoneCount()) + 1);
   for (int32_t k = 1; k <= model.BoneCount(); ++k) {
     const Bone& b = model.Bones[k];
-    jointTexts[static_cast<size_t>(k)] = NumberText(static_cast<float>(JointNumber(b.Name)));
+    jointTexts[static_cast<size_t>(k)] = std::to_string(JointNumber(b.Name));
     CheckFinite(b.Position, [&] { return "the position of " + Named("bone", b.Name); });
     CheckFinite(b.Rotation, [&] { return "the rotation of " + Named("bone", b.Name); });
     Header(out, "bone", b.Name);

@@ -65,6 +65,24 @@ std::set<std::pair<int16_t, int16_t>> LeftRightPairs(const Model& model, bool fr
   return pairs;
 }
 
+// The skeleton's bones grouped by joint number; the groups that the file cannot tell apart.
+std::vector<JointClash> FindJointClashes(const Model& model, bool shadow) {
+  std::vector<JointClash> clashes;
+  std::vector<int32_t> at(65536, -1);  // the clash of each number, once it has a bone
+  for (int32_t b = 1; b <= std::min(model.BoneCount(), MaxListEntries); ++b) {
+    if (model.Bones[b].IsShadow != shadow) continue;
+    const int16_t joint = JointNumber(model.Bones[b].Name);
+    int32_t& slot = at[static_cast<size_t>(joint + 32768)];
+    if (slot < 0) {
+      slot = static_cast<int32_t>(clashes.size());
+      clashes.push_back({joint, {}});
+    }
+    clashes[static_cast<size_t>(slot)].Bones.push_back(static_cast<int16_t>(b));
+  }
+  std::erase_if(clashes, [](const JointClash& c) { return c.Bones.size() < 2 && c.Joint != -1; });
+  return clashes;
+}
+
 }  // namespace
 
 SkinCheck CheckSkin(const Model& model, int32_t meshIndex, const AliasTable& aliases,
@@ -88,6 +106,7 @@ SkinCheck CheckSkin(const Model& model, int32_t meshIndex, const AliasTable& ali
   check.PairsFromAliases = HasAliasFileFor(aliases, mesh->Name);
   for (const auto& [a, b] : LeftRightPairs(model, check.PairsFromAliases, boneThreshold))
     if (counts[a] != counts[b]) check.Mismatches.push_back({a, b, counts[a], counts[b]});
+  check.JointClashes = FindJointClashes(model, check.IsShadowMesh);
   return check;
 }
 

@@ -2,7 +2,8 @@
 // The asset check a pipeline runs before it ships a creature: how many vertices each bone
 // moves, which are unassigned, which co-located vertices (as at texture seams) would tear
 // apart because they follow different bones, and which left/right bone pairs move different
-// numbers of vertices.
+// numbers of vertices, and which bones share a joint number, so that the file cannot keep
+// their vertices apart.
 #include <cstdint>
 #include <vector>
 
@@ -27,6 +28,14 @@ struct PairMismatch {
   int32_t FirstCount, SecondCount;
 };
 
+// Bones of one skeleton whose names give the same joint number: the file writes their vertices
+// with that number, and reading it back gives them all to one of the bones. Number -1 is also
+// what the file writes for an unassigned vertex, which then comes back with the bone.
+struct JointClash {
+  int16_t Joint;
+  std::vector<int16_t> Bones;  // in index order; one bone alone when the number is -1
+};
+
 struct SkinCheck {
   int32_t Mesh = 0;
   bool IsShadowMesh = false;
@@ -39,8 +48,11 @@ struct SkinCheck {
   std::vector<ColocatedVertices> Disagreements;
   bool PairsFromAliases = false;
   std::vector<PairMismatch> Mismatches;
+  std::vector<JointClash> JointClashes;  // in order of their first bone
 
-  bool Passed() const { return Unassigned == 0 && Disagreements.empty(); }
+  // A clash fails even while its bones move no vertex: the next assignment to one of them
+  // would be lost on saving.
+  bool Passed() const { return Unassigned == 0 && Disagreements.empty() && JointClashes.empty(); }
 };
 
 // Checks one skin mesh. Left/right pairs are the bones' Mirror fields when an alias file is

@@ -37,11 +37,14 @@ bool MirrorWeights(ModelEdit& edit, const MirrorRequest& request, Reporter& repo
                                  });
 
     // The partner of a source bone; 0 for none. A partner outside the bone list counts as
-    // none, so no vertex is ever given a bone that does not exist.
+    // none, so no vertex is ever given a bone that does not exist. An alias file may leave the
+    // mirror of a centre bone empty, or not name the bone at all; on the plane the bone is its
+    // own mirror image all the same, as it is when bones pair by position.
     auto mirroredBone = [&](int16_t s) -> int16_t {
       if (!model.IsValidBone(s)) return 0;
       int16_t m = aliasMode ? model.Bones[s].Mirror : partner[s];
-      return model.IsValidBone(m) ? m : 0;
+      if (model.IsValidBone(m)) return m;
+      return aliasMode && OnMirrorPlane(model.Bones[s].Position, request.Thresholds.Bone) ? s : 0;
     };
     const int32_t meshIndex = request.Mesh;
     // Source bones stay as they are while mirroring, and what a match does depends only on

@@ -12,6 +12,7 @@ List1<int16_t> MatchMirrorBones(const Model& model, MirrorDirection direction, f
                                 const std::function<void(int32_t, int32_t)>& onPair) {
   List1<int16_t> partner;
   partner.Resize(model.BoneCount(), 0);
+  std::vector<bool> paired(static_cast<size_t>(model.BoneCount()) + 1, false);
   const int32_t count = std::min(model.BoneCount(), MaxListEntries);
   for (int32_t b = 1; b <= count; ++b) {
     const Vec3& pb = model.Bones[b].Position;
@@ -23,10 +24,16 @@ List1<int16_t> MatchMirrorBones(const Model& model, MirrorDirection direction, f
       const Vec3& pc = model.Bones[c].Position;
       if (OnDestinationSide(pc.x, direction) || !IsMirrorImage(pb, pc, threshold)) continue;
       partner[c] = static_cast<int16_t>(b);
+      paired[static_cast<size_t>(b)] = paired[static_cast<size_t>(c)] = true;
       if (onPair) onPair(b, c);
       break;
     }
   }
+  // A spine or tail bone on the plane finds no other bone, yet the vertices on either side of
+  // the plane that follow it must follow it mirrored too: it is its own partner.
+  for (int32_t b = 1; b <= count; ++b)
+    if (!paired[static_cast<size_t>(b)] && OnMirrorPlane(model.Bones[b].Position, threshold))
+      partner[b] = static_cast<int16_t>(b);
   return partner;
 }
 

@@ -31,10 +31,16 @@ inline bool IsMirrorImage(const Vec3& a, const Vec3& b, double threshold) {
          WithinThreshold(DifferenceZ(a, b.z), threshold);
 }
 
+// A bone this close to the plane is its own mirror image.
+inline bool OnMirrorPlane(const Vec3& p, float threshold) {
+  return WithinThreshold(p.x, threshold);
+}
+
 // The mirror partner table by bone positions: for each destination bone b in index order the
 // first source bone c of the same skeleton (skin or shadow) within the threshold gets partner b
 // (a later b replaces an earlier one).
-// Every pair found is passed to onPair as (b, c). Entries are 0 where no partner was found.
+// Every pair found is passed to onPair as (b, c). A bone on the plane that no pair holds is its
+// own partner (not passed to onPair); entries are 0 where no partner was found.
 List1<int16_t> MatchMirrorBones(const Model& model, MirrorDirection direction, float threshold,
                                 const std::function<void(int32_t, int32_t)>& onPair = {});
 

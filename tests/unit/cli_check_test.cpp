@@ -76,6 +76,40 @@ TEST(CliCheck, PassesAFullyAssignedCreatureAndFailsATornSeam) {
       << run.Out;
 }
 
+// "Tail.9" reads as 0.9 and carries 1 in the file, as "Spine01" does; "$J$Arm-1" carries -1,
+// the number of an unassigned vertex. Every vertex is assigned, yet saving would lose them.
+TEST(CliCheck, BonesThatShareAJointNumberFailTheCheck) {
+  test::ScratchFolder scratch;
+  scratch.Write("clash.vhm", Replaced(Assigned(), "skin \"Raptor\"",
+                                      "bone \"Tail.9\"\r\n{\r\n}\r\n\r\nbone \"$J$Arm-1\"\r\n{\r\n}"
+                                      "\r\n\r\nskin \"Raptor\""));
+  test::CliRun run = RunCliWith({"check", scratch.File("clash.vhm"), "--alias-dir", Aliases});
+  EXPECT_EQ(run.Exit, ExitFailed);
+  EXPECT_EQ(run.Out,
+            "skin mesh 1 \"Raptor\": 7 vertices\n"
+            "  bone 1 \"Spine01\": 4\n"
+            "  bone 2 \"ArmL02\": 2\n"
+            "  bone 3 \"ArmR03\": 1\n"
+            "  bone 7 \"Tail.9\": 0\n"
+            "  unassigned: 0\n"
+            "  co-located vertices with different bones: 0\n"
+            "  left/right pairs (from the alias file) with different counts: 1\n"
+            "    bone 2 \"ArmL02\": 2, bone 3 \"ArmR03\": 1\n"
+            "  bones whose vertices the file cannot tell apart: 1\n"
+            "    joint number 1: bone 1 \"Spine01\", bone 7 \"Tail.9\"\n"
+            "shadow mesh 2 \"$Raptor\": 2 vertices\n"
+            "  bone 4 \"$J$Spine01\": 0\n"
+            "  bone 5 \"$J$ArmL02\": 1\n"
+            "  bone 6 \"$J$ArmR03\": 1\n"
+            "  bone 8 \"$J$Arm-1\": 0\n"
+            "  unassigned: 0\n"
+            "  co-located vertices with different bones: 0\n"
+            "  left/right pairs (from bone positions) with different counts: 0\n"
+            "  bones whose vertices the file cannot tell apart: 1\n"
+            "    joint number -1: bone 8 \"$J$Arm-1\", unassigned vertices\n"
+            "result: FAILED\n");
+}
+
 TEST(CliCheck, TheProgramsExitStatusTellsThePipeline) {
   test::ScratchFolder scratch;
   scratch.Write("good.vhm", Assigned());

@@ -32,14 +32,16 @@ struct MirrorCase {
 
 TEST(CliMirror, MirrorsAndLogsTheBonePairsOnStderr) {
   const MirrorCase cases[] = {
+      // The spine stands on the plane: it is its own partner, so the right spine vertex gets
+      // it too.
       {"by position",
        {"--alias-dir", Aliases, "--no-alias"},
-       {"(-0.5,0,1),2", "(0.5,0,1),3", "(-0.5,0,2),1", "(0.5,0,2),-1", "(0,0,3),1", "(0,0,3),1",
+       {"(-0.5,0,1),2", "(0.5,0,1),3", "(-0.5,0,2),1", "(0.5,0,2),1", "(0,0,3),1", "(0,0,3),1",
         "(-0.5,0,1),2", "(-0.5,0,1),2", "(0.5,0,1),-1"},
        "3 : 2\n6 : 5\n"
-       "Mirrored 1 vertices; 0 destination vertices have no mirror vertex; 1 have a "
+       "Mirrored 2 vertices; 0 destination vertices have no mirror vertex; 0 have a "
        "mirror vertex whose bone has no partner.\n"},
-      // The alias file makes the spine its own partner, so the right spine vertex gets it too.
+      // The alias file makes the spine its own partner in so many words.
       {"by alias",
        {"--alias-dir", Aliases},
        {"(-0.5,0,1),2", "(0.5,0,1),3", "(-0.5,0,2),1", "(0.5,0,2),1", "(0,0,3),1", "(0,0,3),1",
@@ -77,6 +79,56 @@ TEST(CliMirror, MirrorsAndLogsTheBonePairsOnStderr) {
     EXPECT_EQ(run.Exit, ExitOk) << c.Name << run.Err;
     EXPECT_EQ(VertexLines(scratch.File("out.vhm")), c.Vertices) << c.Name;
     EXPECT_EQ(run.Err, c.Log) << c.Name;
+  }
+}
+
+// Mirroring a creature whose halves already agree changes nothing, whatever the dialog's
+// choices: the centre line follows the bones on the plane, which are their own partners, and
+// the report finds nothing missing.
+TEST(CliMirror, ASymmetricCreatureComesOutUnchangedWhateverTheOptions) {
+  test::ScratchFolder scratch;
+  // The fixture with its right side assigned as the left: the skin, then the shadow vertex.
+  std::string creature = FileText(Creature);
+  for (const auto& [from, to] : {std::pair{"(0.5,0,1),-1", "(0.5,0,1),3"},
+                                 {"(0.5,0,2),-1", "(0.5,0,2),1"},
+                                 {"(0.5,0,1),-1", "(0.5,0,1),3"}})
+    creature.replace(creature.find(from), std::string(from).size(), to);
+  scratch.Write("creature.vhm", creature);
+  const std::pair<std::string, std::string> models[] = {
+      {KAV_SAMPLES "/raptor.vhm", KAV_SAMPLES "/../resources/alias"},
+      {scratch.File("creature.vhm"), Aliases}};
+  const std::vector<std::vector<std::string>> choices[] = {
+      {{}, {"--right-to-left"}},
+      {{}, {"--no-keep"}, {"--no-keep", "--unassign"}},
+      {{}, {"--no-alias"}},
+      {{}, {"--shadow"}}};
+  for (const auto& [model, aliases] : models) {
+    const std::string before = FileText(model);
+    std::vector<std::vector<std::string>> runs{{}};
+    for (const auto& choice : choices) {
+      std::vector<std::vector<std::string>> more;
+      for (const auto& run : runs)
+        for (const auto& c : choice) {
+          more.push_back(run);
+          more.back().insert(more.back().end(), c.begin(), c.end());
+        }
+      runs = std::move(more);
+    }
+    ASSERT_EQ(runs.size(), 24u);
+    for (const auto& options : runs) {
+      std::vector<std::string> args{"mirror", model, scratch.File("out.vhm"), "--alias-dir",
+                                    aliases};
+      args.insert(args.end(), options.begin(), options.end());
+      std::string named;
+      for (const std::string& o : options) named += " " + o;
+      test::CliRun run = RunCliWith(args);
+      ASSERT_EQ(run.Exit, ExitOk) << model << named << run.Err;
+      EXPECT_EQ(FileText(scratch.File("out.vhm")), before) << model << named;
+      EXPECT_NE(run.Err.find("Mirrored 0 vertices; 0 destination vertices have no mirror vertex; "
+                             "0 have a mirror vertex whose bone has no partner.\n"),
+                std::string::npos)
+          << model << named << run.Err;
+    }
   }
 }
 

@@ -120,6 +120,36 @@ TEST_F(LoadTest, SkinsShadowsAndJointMatching) {
   EXPECT_TRUE(ui.Messages.empty());
 }
 
+// Files that wrote a bone's joint number as the fraction its name reads as ("Spine.7" as 0.7).
+TEST_F(LoadTest, FractionalJointNumbersReadBackOntoTheirBonesUnlessAWholeOneOwnsTheNumber) {
+  ASSERT_TRUE(Load(Write("m.vhm", CrLf({"bone \"Arm.4\"",
+                                        "{",
+                                        "}",
+                                        "bone \"Root\"",
+                                        "{",
+                                        "}",
+                                        "bone \"Spine.7\"",
+                                        "{",
+                                        "}",
+                                        "bone \"$J$Spine.1\"",
+                                        "{",
+                                        "}",
+                                        "skin \"Raptor\"",
+                                        "{",
+                                        " v = (0,0,0),0.7",
+                                        " v = (0,0,0),0.4",
+                                        " v = (0,0,0),0",
+                                        "}",
+                                        "skin \"$Raptor\"",
+                                        "{",
+                                        " v = (0,0,0),0.1",
+                                        "}"}))));
+  // 0.7 reads as 1, which only Spine.7 carries. 0.4 reads as 0, as "Arm.4" does, but "Root"
+  // carries 0 as written: its vertices stay with it, as they always did.
+  EXPECT_EQ(model.Meshes[1].VertexBones.Raw(), (std::vector<int16_t>{3, 2, 2}));
+  EXPECT_EQ(model.Meshes[2].VertexBones.Raw(), (std::vector<int16_t>{4}));
+}
+
 TEST_F(LoadTest, MaterialNamesMatchExactlyAndTheLastWins) {
   ASSERT_TRUE(Load(Write("m.vhm", CrLf({"material \"hide\"", "{", "}", "material \"hide\"", "{", "}",
                                         "mesh \"x\"", "{", " m = \"hide\"", " m = \"Hide\"", "}"}))));

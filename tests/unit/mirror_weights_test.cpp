@@ -14,7 +14,7 @@ using test::AddSkin;
 using test::BonesOf;
 using test::MakeBone;
 
-// Bones 1 (left) and 2 (right) are mirror images; bone 3 on the plane has no partner.
+// Bones 1 (left) and 2 (right) are mirror images; bone 3, left of the plane, has no partner.
 // Vertices, left to right:
 //  1 (-0.5,0,0) bone 1   2 (0.5,0,0) none       mirror pair: 2 receives the partner of 1
 //  3 (-0.5,1,0) bone 3   4 (0.5,1,0) bone 2     3's bone has no partner
@@ -26,7 +26,7 @@ Model Creature() {
   Model model;
   model.Bones.Append(MakeBone("Left", {-1, 0, 0}));
   model.Bones.Append(MakeBone("Right", {1, 0, 0}));
-  model.Bones.Append(MakeBone("Spine", {0, 1, 0}));
+  model.Bones.Append(MakeBone("Pouch", {-0.5f, 1, 0}));
   AddSkin(model, "Raptor",
           {{{-0.5f, 0, 0}, 1},
            {{0.5f, 0, 0}, 0},
@@ -269,6 +269,68 @@ TEST(MirrorWeights, AliasModeTakesPartnersFromTheBonesMirrorFields) {
     EXPECT_EQ(BonesOf(model, 1), c.Expected) << c.Name;
     EXPECT_EQ(report.Lines, c.Log) << c.Name;
   }
+}
+
+// Bones on the plane and off it, each with a vertex on the left and its unassigned mirror on the
+// right (vertex 8, the pouch's mirror, starts with the pelvis):
+//  1 Pelvis at x 0 and 2 Tail just right of it find no other bone: each is its own partner;
+//  3 LArm and 4 RArm pair; 5 Pouch, off the plane, has no partner: the one real miss;
+//  6 Crest and 7 CrestR stand within reach of the plane but pair with each other.
+TEST(MirrorWeights, BonesOnThePlaneAreTheirOwnPartnersByPositionAndByAlias) {
+  Model creature;
+  creature.Bones.Append(MakeBone("Pelvis", {0, 0, 0}));
+  creature.Bones.Append(MakeBone("Tail", {0.004f, -1, 0}));
+  creature.Bones.Append(MakeBone("LArm", {-1, 1, 0}));
+  creature.Bones.Append(MakeBone("RArm", {1, 1, 0}));
+  creature.Bones.Append(MakeBone("Pouch", {-0.5f, 2, 0}));
+  creature.Bones.Append(MakeBone("Crest", {-0.009f, 3, 0}));
+  creature.Bones.Append(MakeBone("CrestR", {0.009f, 3, 0}));
+  creature.SkinMesh = AddSkin(creature, "Raptor",
+                              {{{-0.5f, 0, 0}, 1},
+                               {{0.5f, 0, 0}, 0},
+                               {{-0.5f, -1, 0}, 2},
+                               {{0.5f, -1, 0}, 0},
+                               {{-0.5f, 1, 0}, 3},
+                               {{0.5f, 1, 0}, 0},
+                               {{-0.5f, 2, 0}, 5},
+                               {{0.5f, 2, 0}, 1},
+                               {{-0.5f, 3, 0}, 6},
+                               {{0.5f, 3, 0}, 0}});
+  // The alias file leaves the pelvis's mirror empty and names neither tail nor pouch.
+  AliasTable table;
+  AliasFile& file = table.Files.Append();
+  file.Name = "Raptor";
+  file.Entries.Append({"Pelvis", "Pelvis", "", "", 0});
+  file.Entries.Append({"LArm", "Left arm", "Pelvis", "RArm", 0});
+  file.Entries.Append({"RArm", "Right arm", "Pelvis", "LArm", 0});
+  file.Entries.Append({"Crest", "Crest", "", "CrestR", 0});
+  file.Entries.Append({"CrestR", "Crest right", "", "Crest", 0});
+  for (bool aliases : {false, true})
+    for (MirrorMatcher matcher : {MirrorMatcher::Grid, MirrorMatcher::Literal})
+      for (bool reflected : {false, true}) {
+        Model model = reflected ? test::Reflected(creature) : creature;
+        if (aliases) ApplyAliases(model, table);
+        MirrorRequest request;
+        request.Mesh = 1;
+        request.Options = {reflected ? MirrorDirection::RightToLeft : MirrorDirection::LeftToRight,
+                           false, true};
+        request.BoneAliasNames = aliases;
+        request.Aliases = &table;
+        request.Matcher = matcher;
+        test::ScriptedUi ui;
+        test::RecordingReporter report;
+        ModelEdit edit(model, "Mirror");
+        MirrorCounts counts;
+        ASSERT_TRUE(MirrorWeights(edit, request, report, ui, &counts));
+        EXPECT_EQ(BonesOf(model, 1), (std::vector<int16_t>{1, 1, 2, 2, 3, 4, 5, 0, 6, 7}))
+            << aliases << reflected;
+        EXPECT_EQ(counts.Mirrored, 5);
+        EXPECT_EQ(counts.NoMirrorVertex, 0);
+        EXPECT_EQ(counts.NoPartner, 1);
+        // Only pairs of two bones are logged, and only when found by position.
+        const std::vector<std::string> pairs{"4 : 3", "7 : 6"};
+        EXPECT_EQ(report.Lines, aliases ? std::vector<std::string>{} : pairs);
+      }
 }
 
 TEST(MirrorWeights, OutOfRangeBonesAndPartnersGiveNoBone) {

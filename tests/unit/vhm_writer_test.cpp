@@ -72,6 +72,38 @@ TEST(VhmWriter, ReadingWhatItWroteGivesTheSameText) {
   EXPECT_EQ(VhmText(again), text);
 }
 
+// Bone names whose last two characters are not two digits. Each shares its skeleton with a
+// bone of another number; two bones of one number cannot be told apart in the file (the asset
+// check reports them), nor can a bone of number -1 from an unassigned vertex. ("Tail 9" comes
+// back as "Tail", as every name with a space does; both carry 0.)
+TEST(VhmWriter, SavingAndReadingBackKeepsEveryAssignment) {
+  const char* names[] = {"Spine.1", "Spine.5", "Spine.7", "Neck.9", "Arm-2", "Tail 9",
+                         "X",       "Bone",    "Leg10",   "A.5E1",  "Toe+3", "Jaw5E",
+                         "Hip1.",   "Ear-0",   "7",       "Chin.",  "Tip.0", ""};
+  for (const char* name : names) {
+    Model m;
+    for (std::string prefix : {"", "$J$"}) {
+      m.Bones.Append().Name = prefix + name;
+      m.Bones.Append().Name = prefix + "Other42";
+    }
+    m.Bones[3].IsShadow = m.Bones[4].IsShadow = true;
+    for (std::string meshName : {"Raptor", "$Raptor"}) {
+      Mesh& skin = m.Meshes.Append();
+      skin.Name = meshName;
+      skin.IsSkin = true;
+      for (int i = 0; i < 3; ++i) skin.Vertices.Append({static_cast<float>(i), 0, 0});
+    }
+    m.Meshes[1].VertexBones.Raw() = {1, 2, 0};
+    m.Meshes[2].VertexBones.Raw() = {3, 4, 0};
+    m.SkinMesh = 1;
+    m.ShadowMesh = 2;
+    Model back = test::ReadText(VhmText(m));
+    ResolveModel(back);
+    EXPECT_EQ(back.Meshes[1].VertexBones.Raw(), m.Meshes[1].VertexBones.Raw()) << name;
+    EXPECT_EQ(back.Meshes[2].VertexBones.Raw(), m.Meshes[2].VertexBones.Raw()) << name;
+  }
+}
+
 TEST(VhmWriter, RefusesListsTheFormatCannotHold) {
   Model m;
   Mesh& mesh = m.Meshes.Append();
