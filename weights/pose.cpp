@@ -161,55 +161,105 @@ List1<BoneFrame> PoseFrames(const Model& model, const EditState& edit, const Pos
   return frames;
 }
 
+namespace {
+
+// A bone's frame in single precision, laid out for the loops over every vertex and normal.
+struct FastFrame {
+  float m[9];
+  float t[3];
+};
+
+FastFrame Fast(const BoneFrame& f) {
+  FastFrame out;
+  for (int i = 0; i < 9; ++i) out.m[i] = static_cast<float>(f.Linear.M[i]);
+  out.t[0] = static_cast<float>(f.Offset.x);
+  out.t[1] = static_cast<float>(f.Offset.y);
+  out.t[2] = static_cast<float>(f.Offset.z);
+  return out;
+}
+
+inline Vec3 Linear(const FastFrame& f, const Vec3& p) {
+  return {f.m[0] * p.x + f.m[1] * p.y + f.m[2] * p.z, f.m[3] * p.x + f.m[4] * p.y + f.m[5] * p.z,
+          f.m[6] * p.x + f.m[7] * p.y + f.m[8] * p.z};
+}
+
+inline Vec3 Affine(const FastFrame& f, const Vec3& p) {
+  const Vec3 l = Linear(f, p);
+  return {l.x + f.t[0], l.y + f.t[1], l.z + f.t[2]};
+}
+
+}  // namespace
+
 void PoseMesh(const Mesh& mesh, const List1<BoneFrame>& frames, List1<Vec3>& vertices,
               List1<Vec3>& normals) {
-  auto boneOf = [&](int32_t vertex) -> int32_t {
-    const int16_t* b = mesh.VertexBones.At(vertex);
-    return b && frames.IsValid(*b) ? *b : 0;
-  };
-  vertices.Resize(mesh.VertexCount());
-  for (int32_t v = 1; v <= mesh.VertexCount(); ++v) {
-    const int32_t b = boneOf(v);
-    vertices[v] = b ? ToVec(Apply(frames[b], ToPoint(mesh.Vertices[v]))) : mesh.Vertices[v];
+  // Frame 0 stands for "not moved": unassigned vertices, and entries that name no bone.
+  std::vector<FastFrame> fast(static_cast<size_t>(frames.Count()) + 1, Fast(BoneFrame{}));
+  for (int32_t b = 1; b <= frames.Count(); ++b) fast[static_cast<size_t>(b)] = Fast(frames[b]);
+  const int32_t vertexCount = mesh.VertexCount();
+  // The frame of every vertex, kept between calls: a motion poses the same mesh on every tick.
+  static thread_local std::vector<int32_t> frameOf;
+  frameOf.assign(static_cast<size_t>(vertexCount) + 1, 0);
+  for (int32_t v = 1; v <= vertexCount; ++v) {
+    const int16_t* b = mesh.VertexBones.At(v);
+    if (b && frames.IsValid(*b)) frameOf[static_cast<size_t>(v)] = *b;
+  }
+  vertices.Resize(vertexCount);
+  for (int32_t v = 1; v <= vertexCount; ++v) {
+    const int32_t f = frameOf[static_cast<size_t>(v)];
+    vertices[v] = f ? Affine(fast[static_cast<size_t>(f)], mesh.Vertices[v]) : mesh.Vertices[v];
   }
 
-  struct Use {
-    int32_t First = -1;  // the bone of the first corner; -1 while no corner uses the normal
-    bool Mixed = false;
-    Point3 Sum;
-  };
-  std::vector<Use> uses(static_cast<size_t>(mesh.NormalCount()) + 1);
-  auto linear = [&](int32_t bone) -> const Rotation& {
-    return bone ? frames[bone].Linear : kIdentity;
-  };
+  // Which frame each normal turns with: that of its corners' vertices, Unused when no corner
+  // uses it, Mixed when its corners lie on different bones.
+  constexpr int32_t Unused = -1, Mixed = -2;
+  const int32_t normalCount = mesh.NormalCount();
+  static thread_local std::vector<int32_t> owner;
+  owner.assign(static_cast<size_t>(normalCount) + 1, Unused);
+  bool anyMixed = false;
   for (const Face& face : mesh.Faces)
     for (int k = 0; k < 3; ++k) {
-      const int32_t n = face.NormalIndex[k];
-      if (!mesh.Normals.IsValid(n) || !mesh.Vertices.IsValid(face.VertexIndex[k])) continue;
-      const int32_t b = boneOf(face.VertexIndex[k]);
-      Use& u = uses[static_cast<size_t>(n)];
-      if (u.First < 0)
-        u.First = b;
-      else if (b != u.First)
-        u.Mixed = true;
-      u.Sum = Plus(u.Sum, Turned(linear(b), ToPoint(mesh.Normals[n])));
+      const int32_t n = face.NormalIndex[k], v = face.VertexIndex[k];
+      if (n < 1 || n > normalCount || v < 1 || v > vertexCount) continue;
+      const int32_t f = frameOf[static_cast<size_t>(v)];
+      int32_t& o = owner[static_cast<size_t>(n)];
+      if (o == Unused) {
+        o = f;
+      } else if (o != f && o != Mixed) {
+        o = Mixed;
+        anyMixed = true;
+      }
     }
-  normals.Resize(mesh.NormalCount());
-  for (int32_t n = 1; n <= mesh.NormalCount(); ++n) {
-    const Use& u = uses[static_cast<size_t>(n)];
-    const Point3 bind = ToPoint(mesh.Normals[n]);
-    if (u.First < 0) {
-      normals[n] = mesh.Normals[n];
-      continue;
+  normals.Resize(normalCount);
+  for (int32_t n = 1; n <= normalCount; ++n) {
+    const int32_t o = owner[static_cast<size_t>(n)];
+    normals[n] = o > 0 ? Linear(fast[static_cast<size_t>(o)], mesh.Normals[n]) : mesh.Normals[n];
+  }
+  if (!anyMixed) return;
+  // The shared normals: the mean of their corners' turned directions at their own length, or the
+  // first corner's turn where the directions cancel out.
+  std::vector<Point3> sums(static_cast<size_t>(normalCount) + 1);
+  std::vector<int32_t> first(static_cast<size_t>(normalCount) + 1, Unused);
+  for (const Face& face : mesh.Faces)
+    for (int k = 0; k < 3; ++k) {
+      const int32_t n = face.NormalIndex[k], v = face.VertexIndex[k];
+      if (n < 1 || n > normalCount || v < 1 || v > vertexCount) continue;
+      if (owner[static_cast<size_t>(n)] != Mixed) continue;
+      const int32_t f = frameOf[static_cast<size_t>(v)];
+      if (first[static_cast<size_t>(n)] == Unused) first[static_cast<size_t>(n)] = f;
+      const Point3 turned = Turned(f ? frames[f].Linear : kIdentity, ToPoint(mesh.Normals[n]));
+      sums[static_cast<size_t>(n)] = Plus(sums[static_cast<size_t>(n)], turned);
     }
-    const Point3 first = Turned(linear(u.First), bind);
-    const double sum = Length(u.Sum), own = Length(bind);
-    if (!u.Mixed || !(sum > 1e-9 * own)) {
-      normals[n] = ToVec(first);
-      continue;
+  for (int32_t n = 1; n <= normalCount; ++n) {
+    if (owner[static_cast<size_t>(n)] != Mixed) continue;
+    const Point3& sum = sums[static_cast<size_t>(n)];
+    const double length = Length(sum), own = Length(ToPoint(mesh.Normals[n]));
+    if (length > 1e-9 * own) {
+      const double scale = own / length;
+      normals[n] = ToVec({sum.x * scale, sum.y * scale, sum.z * scale});
+    } else {
+      const int32_t f = first[static_cast<size_t>(n)];
+      normals[n] = f ? Linear(fast[static_cast<size_t>(f)], mesh.Normals[n]) : mesh.Normals[n];
     }
-    const double scale = own / sum;
-    normals[n] = ToVec({u.Sum.x * scale, u.Sum.y * scale, u.Sum.z * scale});
   }
 }
 
