@@ -1,9 +1,11 @@
-// kavernis-cli check IN.vhm [--alias-dir DIR]: the asset check before a creature ships. Exit
-// status 1 when the file is cut inside a block or holds no model, when a vertex of the skin or
-// shadow mesh is unassigned or co-located vertices follow different bones; unequal left/right
-// pairs are reported but do not fail the check.
+// kavernis-cli check IN.vhm [--alias-dir DIR] [--bend]: the asset check before a creature ships.
+// Exit status 1 when the file is cut inside a block or holds no model, when a vertex of the skin
+// or shadow mesh is unassigned or co-located vertices follow different bones, or (with --bend)
+// when bending a bone tears a face; unequal left/right pairs are reported but do not fail the
+// check.
 #include "cli/cli_options.h"
 #include "model/strings.h"
+#include "tools/bend_test.h"
 #include "tools/skin_check.h"
 #include "weights/mirror_options.h"
 
@@ -62,6 +64,16 @@ int Check(CliSession& s, const CliArgs& args) {
     PrintCheck(s.Out, model, c);
     passed = passed && c.Passed();
   }
+  if (args.Has("--bend"))
+    for (int32_t mesh : meshes) {
+      const BendTest bend = RunBendTest(model, s.Edit, mesh);
+      std::fprintf(s.Out, "bend test of %s mesh %d \"%s\": every bone %g degrees about X, Y, Z\n",
+                   mesh == model.SkinMesh ? "skin" : "shadow", mesh,
+                   model.Meshes[mesh].Name.c_str(), BendDegrees);
+      for (const std::string& line : BendTestLines(model, bend))
+        std::fprintf(s.Out, "%s\n", line.c_str());
+      passed = passed && bend.Passed();
+    }
   std::fprintf(s.Out, "result: %s\n", passed ? "passed" : "FAILED");
   return passed ? ExitOk : ExitFailed;
 }
@@ -69,10 +81,13 @@ int Check(CliSession& s, const CliArgs& args) {
 const CliRegistration registration{
     {"check",
      {"IN.vhm"},
-     {AliasDirOption()},
+     {AliasDirOption(),
+      {"--bend", "",
+       "bend every bone 30 degrees about each axis\n(children following, parents from the "
+       "alias\nfiles) and count the faces torn; exit 1\nwhen any tears"}},
      "per bone of the skin and shadow mesh the vertices\nassigned, unassigned vertices, "
      "co-located vertices\nwith different bones, unequal left/right pairs;\nexit 1 on "
-     "unassigned or disagreeing vertices\nor a file cut short",
+     "unassigned or disagreeing vertices,\na file cut short or, with --bend, a torn face",
      Check}};
 
 }  // namespace

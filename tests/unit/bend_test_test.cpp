@@ -75,7 +75,9 @@ TEST(BendTest, AThighVertexLeftOnThePelvisTearsItsFacesWhenTheThighBends) {
   EXPECT_EQ(bend->StrayVertices, std::vector<int32_t>{stray});
   // Only bends that move the thigh and leave the pelvis tear; the pelvis carries both along.
   for (const BoneBend& b : test.Bones)
-    if (b.Bone != thigh) EXPECT_EQ(b.TornFaces, 0) << s.TheModel.Bones[b.Bone].Name;
+    if (b.Bone != thigh) {
+      EXPECT_EQ(b.TornFaces, 0) << s.TheModel.Bones[b.Bone].Name;
+    }
   const std::vector<std::string> lines = BendTestLines(s.TheModel, test);
   const auto at = std::find(lines.begin(), lines.end(),
                             "Faces torn by bending LThigh07: " + std::to_string(bend->TornFaces));
