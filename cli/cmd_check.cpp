@@ -64,16 +64,12 @@ int Check(CliSession& s, const CliArgs& args) {
     PrintCheck(s.Out, model, c);
     passed = passed && c.Passed();
   }
-  if (args.Has("--bend"))
-    for (int32_t mesh : meshes) {
-      const BendTest bend = RunBendTest(model, s.Edit, mesh);
-      std::fprintf(s.Out, "bend test of %s mesh %d \"%s\": every bone %g degrees about X, Y, Z\n",
-                   mesh == model.SkinMesh ? "skin" : "shadow", mesh,
-                   model.Meshes[mesh].Name.c_str(), BendDegrees);
-      for (const std::string& line : BendTestLines(model, bend))
-        std::fprintf(s.Out, "%s\n", line.c_str());
-      passed = passed && bend.Passed();
-    }
+  if (args.Has("--bend")) {
+    bool bent = true;
+    for (const std::string& line : BendTestReport(model, s.Edit, bent))
+      std::fprintf(s.Out, "%s\n", line.c_str());
+    passed = passed && bent;
+  }
   std::fprintf(s.Out, "result: %s\n", passed ? "passed" : "FAILED");
   return passed ? ExitOk : ExitFailed;
 }

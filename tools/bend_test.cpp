@@ -119,4 +119,24 @@ std::vector<std::string> BendTestLines(const Model& model, const BendTest& test)
   return lines;
 }
 
+std::vector<std::string> BendTestReport(const Model& model, const EditState& edit, bool& passed) {
+  passed = true;
+  std::vector<std::string> lines;
+  std::vector<int32_t> meshes;
+  if (model.IsValidMesh(model.SkinMesh)) meshes.push_back(model.SkinMesh);
+  if (model.IsValidMesh(model.ShadowMesh) && model.ShadowMesh != model.SkinMesh)
+    meshes.push_back(model.ShadowMesh);
+  for (int32_t mesh : meshes) {
+    const BendTest test = RunBendTest(model, edit, mesh);
+    lines.push_back("bend test of " + std::string(mesh == model.SkinMesh ? "skin" : "shadow") +
+                    " mesh " + std::to_string(mesh) + " \"" + model.Meshes[mesh].Name +
+                    "\": every bone " + std::to_string(static_cast<int>(BendDegrees)) +
+                    " degrees about X, Y, Z");
+    const std::vector<std::string> bones = BendTestLines(model, test);
+    lines.insert(lines.end(), bones.begin(), bones.end());
+    passed = passed && test.Passed();
+  }
+  return lines;
+}
+
 }  // namespace kav

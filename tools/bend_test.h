@@ -48,4 +48,9 @@ BendTest RunBendTest(const Model& model, const EditState& edit, int32_t mesh);
 // one line naming them.
 std::vector<std::string> BendTestLines(const Model& model, const BendTest& test);
 
+// The bend test of the skin mesh and then of the shadow mesh (where there is one), each under a
+// line that names the mesh; passed tells whether no face tore. What check --bend prints and the
+// window's Tools > "Bend Test" writes into the Info Log.
+std::vector<std::string> BendTestReport(const Model& model, const EditState& edit, bool& passed);
+
 }  // namespace kav
