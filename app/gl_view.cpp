@@ -37,7 +37,7 @@ void GLView::paintGL() { owner_.PaintView(); }
 void GLView::mousePressEvent(QMouseEvent* event) {
   QPointF p = event->position();
   owner_.ViewMouseDown(event->button(), static_cast<float>(p.x()), static_cast<float>(p.y()),
-                       event->globalPosition().toPoint());
+                       event->globalPosition().toPoint(), event->modifiers());
 }
 
 void GLView::mouseMoveEvent(QMouseEvent* event) {

@@ -6,6 +6,7 @@
 #include "app/main_window.h"
 #include "editor/commands.h"
 #include "interchange/gltf_steps.h"
+#include "tools/bend_test.h"
 #include "tools/model_tools.h"
 
 namespace kav {
@@ -90,6 +91,7 @@ std::vector<MenuEntry> frmMain::MenuTable() {
                 }),
           Entry("mnuViewToolsAutoAssign", "Auto-Assign Weights...",
                 [this] { AutoAssignMesh(editor_, ChooseMesh(*choosers_, state_.TheModel, 0)); }),
+          Entry("mnuToolsBendTest", "Bend Test", [this] { BendTestCommand(); }),
           Line("mnuToolsLine2"),
           Entry("mnuToolsReloadTextures", "Reload Textures", [this] { ReloadTexturesCommand(); }),
           Line("mnuToolsLine1"),
@@ -165,6 +167,16 @@ void frmMain::ReloadTexturesCommand() {
   ModelEdit edit(state_.TheModel, "Reload Textures");
   ReloadTextures(edit, state_.Doc.FileName, *report_, textures_);
   RenderFrame();
+}
+
+// Every bone bent in turn; the list goes to the Info Log, as check --bend prints it.
+void frmMain::BendTestCommand() {
+  if (!state_.Doc.FileOpen) return;
+  bool passed = true;
+  for (const std::string& line : BendTestReport(state_.TheModel, state_.Edit, passed))
+    report_->LogLine(line);
+  report_->LogLine(passed ? "No face tears." : "Faces tear: see the bones above.");
+  report_->ShowLog();
 }
 
 void frmMain::BoneAliasNamesCommand(QAction* entry) {

@@ -78,6 +78,8 @@ frmMain::frmMain(MainWindowOptions options)
       options.ProgramFolder.empty() ? DataFolderFor(RunningProgramFolder()) : options.ProgramFolder;
   setWindowIcon(ProgramIcon());
   BuildControls();
+  pose_ = new PoseControls(
+      state_, *fraViewing_, [this] { RenderFrame(); }, this);
   menus_ = std::make_unique<MainMenus>(menuBar(), MenuTable());
   viewCommands_ = std::make_unique<ViewCommands>(
       ViewCommandParts{state_.View, *menus_, *tools_, picMain_, *ui_, [this] { RenderFrame(); },
@@ -203,14 +205,16 @@ void frmMain::ResizeView(int width, int height) {
 void frmMain::PaintView() {
   kav::RenderFrame(
       state_.GL, state_.View,
-      FrameScene{state_.TheModel, state_.Edit, state_.Doc.FileOpen, &textures_.Table()});
+      FrameScene{pose_->Shown(), state_.Edit, state_.Doc.FileOpen, &textures_.Table()});
 }
 
 LoadOutcome frmMain::LoadModel(const std::string& path) {
+  pose_->Stop();
   return LoadModelFile(state_.TheModel, path, LoadServices{*report_, *ui_, textures_, selection_});
 }
 
 void frmMain::DiscardModel() {
+  pose_->Stop();
   editor_.ForgetHistory();
   menus_->ShowHistory(editor_.History());
   ClearModel(state_.TheModel);
@@ -235,7 +239,10 @@ void frmMain::ApplyAliases() {
 
 // The one answer to every command, undo and redo: the lists, the status count, the Edit menu and
 // the view follow the model.
-void frmMain::RefreshBoneLists() { Editing().RefreshBoneLists(UseAliases()); }
+void frmMain::RefreshBoneLists() {
+  Editing().RefreshBoneLists(UseAliases());
+  pose_->RefillMotions();
+}
 
 void frmMain::ModelChanged(const ModelChange& change) {
   switch (change.Kind) {
@@ -254,6 +261,7 @@ void frmMain::ModelChanged(const ModelChange& change) {
   Editing().ShowModelChange();
   menus_->ShowHistory(editor_.History());
   SetCaption(state_.Doc.FileName);
+  pose_->ModelChanged();
 }
 
 }  // namespace kav

@@ -17,6 +17,7 @@
 #include "app/log_window.h"
 #include "app/menu_bar.h"
 #include "app/new_model_window.h"
+#include "app/pose_controls.h"
 #include "app/qt_reporter.h"
 #include "app/status_panels.h"
 #include "app/tool_buttons.h"
@@ -61,6 +62,7 @@ class frmMain : public QMainWindow, private DocumentHost, private EditorListener
   Ui& Dialogs() { return *ui_; }
   BonePanel& Editing() { return fraEditing_->Logic(); }
   Editor& Commands() { return editor_; }
+  PoseControls& Posing() { return *pose_; }
   // The name of every step the commands made, in order.
   const std::vector<std::string>& EditNames() const { return editNames_; }
 
@@ -75,12 +77,23 @@ class frmMain : public QMainWindow, private DocumentHost, private EditorListener
   void InitView();
   void ResizeView(int width, int height);
   void PaintView();
-  void ViewMouseDown(Qt::MouseButton button, float x, float y, const QPoint& globalPos) {
-    viewCommands_->MouseDown(button, x, y, globalPos);
+  // Ctrl+left drag in the Editing tab poses the active bone instead of working the tool.
+  void ViewMouseDown(Qt::MouseButton button, float x, float y, const QPoint& globalPos,
+                     Qt::KeyboardModifiers modifiers = {}) {
+    if (!pose_->HandPress(button, modifiers, x, y))
+      viewCommands_->MouseDown(button, x, y, globalPos);
   }
-  void ViewMouseMove(float x, float y) { viewCommands_->MouseMove(x, y); }
-  void ViewMouseUp(float x, float y) { viewCommands_->MouseUp(x, y); }
-  void ViewKeyDown(int key, Qt::KeyboardModifiers shift) { viewCommands_->KeyDown(key, shift); }
+  void ViewMouseMove(float x, float y) {
+    if (!pose_->HandMove(x, y)) viewCommands_->MouseMove(x, y);
+  }
+  void ViewMouseUp(float x, float y) {
+    if (!pose_->HandRelease()) viewCommands_->MouseUp(x, y);
+  }
+  // Esc returns a pose to the bind pose.
+  void ViewKeyDown(int key, Qt::KeyboardModifiers shift) {
+    if (key == Qt::Key_Escape && pose_->Posed()) pose_->Stop();
+    viewCommands_->KeyDown(key, shift);
+  }
   void ViewKeyUp() { viewCommands_->KeyUp(); }
   // Gives the vertices under a select release in the Editing tab the active bone.
   void PickAt(float x, float y);
@@ -115,6 +128,7 @@ class frmMain : public QMainWindow, private DocumentHost, private EditorListener
   void TabClicked(int index);
 
   void ReloadTexturesCommand();
+  void BendTestCommand();
   void BoneAliasNamesCommand(QAction* entry);
   bool UseAliases() const { return state_.Options.Aliases.BoneAliasNames; }
 
@@ -149,6 +163,7 @@ class frmMain : public QMainWindow, private DocumentHost, private EditorListener
   std::unique_ptr<MainMenus> menus_;
   std::unique_ptr<ViewCommands> viewCommands_;
   WindowInput* input_ = nullptr;
+  PoseControls* pose_ = nullptr;
 };
 
 }  // namespace kav

@@ -11,8 +11,8 @@ ViewingPanel::ViewingPanel(QWidget* parent) : QFrame(parent) {
   lstAnimation_ = Named(new QListWidget(this), "lstAnimation");
   lstAnimation_->setGeometry(0, 16, 163, 186);
   lstAnimation_->addItem("NONE");
-  Button(this, "cmdPlay", "Play", 0, 208, 79, 25);
-  Button(this, "cmdStop", "Stop", 84, 208, 79, 25);
+  cmdPlay_ = Button(this, "cmdPlay", "Play", 0, 208, 79, 25);
+  cmdStop_ = Button(this, "cmdStop", "Stop", 84, 208, 79, 25);
   SetPanelFonts(this);
 }
 

@@ -25,6 +25,9 @@
 #include "viewport/mesh_corners.h"
 #include "viewport/picking.h"
 #include "viewport/texture_table.h"
+#include "weights/alias.h"
+#include "weights/pose.h"
+#include "weights/test_motions.h"
 
 namespace kav {
 namespace {
@@ -169,6 +172,62 @@ void BM_Frame_EditingBoth_Filling(benchmark::State& state) {
   EditingFrame(state, DrawPath::Arrays, World::Framing::FillingTheView);
 }
 
+// The same frame while a motion plays: every frame a new pose of the left leg (the sample's
+// parents, from its alias file), the posed model made from it and drawn, as the window does on
+// each tick of the animation timer or each step of a Ctrl+drag.
+struct LegSwing {
+  Model model;
+  TestMotion leg;
+  int64_t frame = 1;
+  explicit LegSwing(const Model& bound) : model(bound) {
+    for (const sample::SampleFile& f : sample::SampleFiles())
+      if (f.Path == "resources/alias/Raptor.alias") {
+        AliasFile file;
+        std::vector<int32_t> invalid;
+        ParseAliasText(f.Bytes, file.Entries, invalid);
+        ApplyAliasFile(model, file);
+      }
+    for (const TestMotion& m : BuildTestMotions(model, AliasSettings{}))
+      if (m.Name == "Left Thigh to Left Toes") leg = m;
+  }
+  // Round the swing, never through the frames where the leg stands as bound.
+  Pose Next() {
+    Pose pose = MotionPose(model, leg, frame);
+    frame = frame % (SwingFrames - 1) + 1;
+    return pose;
+  }
+};
+
+void PosedEditingFrame(benchmark::State& state, World::Framing framing) {
+  World* w = TheWorld(state);
+  if (!w) return;
+  w->Frame(framing);
+  LegSwing swing(w->model);
+  Model posed;
+  for (auto _ : state) {
+    PoseModel(swing.model, w->edit, swing.Next(), posed);
+    RenderFrame(w->gl, w->view, FrameScene{posed, w->edit, true, &w->textures});
+  }
+}
+
+// The posed model alone, and the corner arrays a frame builds from it.
+void BM_PoseModel(benchmark::State& state) {
+  World* w = TheWorld(state);
+  if (!w) return;
+  LegSwing swing(w->model);
+  Model posed;
+  for (auto _ : state) {
+    PoseModel(swing.model, w->edit, swing.Next(), posed);
+    if (state.range(0)) benchmark::DoNotOptimize(&CachedCornerArrays(posed.Meshes[1], true, true));
+  }
+}
+void BM_Frame_EditingBoth_Posed(benchmark::State& state) {
+  PosedEditingFrame(state, World::Framing::AtStart);
+}
+void BM_Frame_EditingBoth_Posed_Filling(benchmark::State& state) {
+  PosedEditingFrame(state, World::Framing::FillingTheView);
+}
+
 // The way picking went before it read the depth image once: the vertex points drawn into the
 // depth buffer, one depth read per vertex, the faces drawn over them and a second read per
 // vertex.
@@ -264,6 +323,9 @@ BENCHMARK(BM_Frame_EditingBoth)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Frame_EditingBoth_OneCallPerCorner)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Frame_BareLitTexturedDrawArrays_Filling)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Frame_EditingBoth_Filling)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Frame_EditingBoth_Posed)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Frame_EditingBoth_Posed_Filling)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PoseModel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pick_PointsAndTwoReadsPerVertex)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pick_OneReadPerVertex)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pick_OneRectangleRead)->Unit(benchmark::kMillisecond);
@@ -300,6 +362,16 @@ class RatioReporter : public benchmark::ConsoleReporter {
     if (s == times_.end() || f == times_.end() || f->second <= 0) return;
     std::printf("%-58s %6.2f  (%s)\n", what, s->second / f->second, target);
   }
+  // Frames per second of two runs (the times are per frame), and the first's share of the
+  // second's rate.
+  void PrintRates(const char* what, const std::string& run, const std::string& base,
+                  const char* target) const {
+    auto r = times_.find(run), b = times_.find(base);
+    if (r == times_.end() || b == times_.end() || r->second <= 0 || b->second <= 0) return;
+    const double perSecond = 1e3;  // the runs report milliseconds
+    std::printf("%-58s %6.1f / %6.1f fps = %4.0f%%  (%s)\n", what, perSecond / r->second,
+                perSecond / b->second, 100 * b->second / r->second, target);
+  }
 
  private:
   std::map<std::string, double> times_;
@@ -327,6 +399,11 @@ int main(int argc, char** argv) {
   reporter.PrintRatio("  the same, the pick drawing the surface itself",
                       "BM_Pick_PointsAndTwoReadsPerVertex", "BM_Pick_OneRectangleRead_SurfaceDrawn",
                       "no target; after a change not shown yet");
+  reporter.PrintRates("Editing frame posed / unposed, frames per second",
+                      "BM_Frame_EditingBoth_Posed", "BM_Frame_EditingBoth", "at least 80%");
+  reporter.PrintRates("  the same, the creature filling the view",
+                      "BM_Frame_EditingBoth_Posed_Filling", "BM_Frame_EditingBoth_Filling",
+                      "at least 80%");
   if (kav::World* w = kav::TheWorld())
     std::printf("(round vertex points drawn %s)\n",
                 w->gl.PointProgram ? "through the point program" : "as point sprites");

@@ -118,6 +118,13 @@ std::optional<std::string> CliArgs::Value(std::string_view option) const {
   return found;
 }
 
+std::vector<std::string> CliArgs::Values(std::string_view option) const {
+  std::vector<std::string> values;
+  for (const auto& [name, value] : Given)
+    if (name == option) values.push_back(value);
+  return values;
+}
+
 const std::vector<CliOption>& CommonCliOptions() {
   static const std::vector<CliOption> common = {
       {"--yes", "", "answer Yes to every question the command would ask"}};

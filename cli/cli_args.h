@@ -36,6 +36,8 @@ struct CliArgs {
   bool Has(std::string_view option) const;
   // The value of the last occurrence.
   std::optional<std::string> Value(std::string_view option) const;
+  // The values of every occurrence, in the order given, for an option that may be repeated.
+  std::vector<std::string> Values(std::string_view option) const;
 };
 
 struct CliCommand {

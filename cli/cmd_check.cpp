@@ -1,10 +1,10 @@
 // kavernis-cli check IN.vhm [MORE.vhm|FOLDER...] [--alias-dir DIR] [--json]: the asset check
 // before a creature ships. Exit status 1 when a file is cut inside a block or holds no model,
 // when a vertex of the skin or shadow mesh is unassigned, co-located vertices follow different
-// bones or bones of one skeleton share a joint number; unequal left/right pairs are reported
-// but do not fail the check. One file gets the whole report; several files (or a folder's .vhm
-// files) are checked in parallel, one summary line each and a total; --json writes one JSON
-// object per file instead.
+// bones, bones of one skeleton share a joint number or (with --bend) bending a bone tears a
+// face; unequal left/right pairs are reported but do not fail the check. One file gets the whole
+// report; several files (or a folder's .vhm files) are checked in parallel, one summary line each
+// and a total; --json writes one JSON object per file instead.
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -15,6 +15,7 @@
 #include "model/strings.h"
 #include "platform/cores.h"
 #include "platform/folder_listing.h"
+#include "tools/bend_test.h"
 #include "tools/skin_check.h"
 #include "weights/mirror_options.h"
 
@@ -75,6 +76,8 @@ struct FileCheck {
   bool NoSkin = false;
   Model TheModel;
   std::vector<SkinCheck> Meshes;
+  std::vector<std::string> BendLines;  // with --bend: the lines of the bend test
+  bool BendTorn = false;
   std::string Log;  // what the loader and the check said on stderr
 };
 
@@ -103,6 +106,14 @@ FileCheck RunCheck(CliSession& s, const CliArgs& args, const std::string& path, 
     r.Meshes.push_back(CheckSkin(model, mesh, s.Aliases, DefaultMirrorThreshold));
     if (report) PrintCheck(s.Out, model, r.Meshes.back());
     passed = passed && r.Meshes.back().Passed();
+  }
+  if (args.Has("--bend")) {
+    bool bent = true;
+    r.BendLines = BendTestReport(model, s.Edit, bent);
+    r.BendTorn = !bent;
+    if (report)
+      for (const std::string& line : r.BendLines) std::fprintf(s.Out, "%s\n", line.c_str());
+    passed = passed && bent;
   }
   if (report) std::fprintf(s.Out, "result: %s\n", passed ? "passed" : "FAILED");
   r.Passed = passed;
@@ -184,6 +195,7 @@ std::string Reasons(const FileCheck& r) {
       parts.push_back(std::to_string(c.JointClashes.size()) +
                       " joint numbers shared by bones of the " + kind + " mesh");
   }
+  if (r.BendTorn) parts.push_back("bending a bone tears faces");
   std::string text;
   for (const std::string& p : parts) text += (text.empty() ? "" : "; ") + p;
   return text;
@@ -295,7 +307,14 @@ std::string JsonObject(const FileCheck& r) {
     }
     j += "]}";
   }
-  j += "],\"reasons\":" + (r.Passed ? std::string("[]") : JsonLines(Reasons(r) + "\n"));
+  j += "]";
+  if (!r.BendLines.empty()) {
+    std::string lines;
+    for (const std::string& line : r.BendLines) lines += line + "\n";
+    j += ",\"bend\":{\"torn\":" + std::string(r.BendTorn ? "true" : "false") +
+         ",\"lines\":" + JsonLines(lines) + "}";
+  }
+  j += ",\"reasons\":" + (r.Passed ? std::string("[]") : JsonLines(Reasons(r) + "\n"));
   j += ",\"log\":" + JsonLines(r.Log) + "}";
   return j;
 }
@@ -349,12 +368,15 @@ const CliRegistration registration{
     {"check",
      {"IN.vhm", "[MORE...]"},
      {AliasDirOption(),
-      {"--json", "", "one JSON object per file (the counts\nand the reasons) on stdout"}},
+      {"--json", "", "one JSON object per file (the counts\nand the reasons) on stdout"},
+      {"--bend", "",
+       "bend every bone 30 degrees about each axis\n(children following, parents from the "
+       "alias\nfiles) and count the faces torn; exit 1\nwhen any tears"}},
      "per bone of the skin and shadow mesh the vertices\nassigned, unassigned vertices, "
      "co-located vertices\nwith different bones, unequal left/right pairs,\nbones sharing a "
-     "joint number;\nexit 1 on unassigned or disagreeing vertices,\nshared joint numbers "
-     "or a file cut short. Several files or\nfolders (their .vhm files): checked in "
-     "parallel,\na summary line each and a total",
+     "joint number;\nexit 1 on unassigned or disagreeing vertices,\nshared joint numbers, "
+     "a file cut short or,\nwith --bend, a torn face. Several files or\nfolders (their .vhm "
+     "files): checked in parallel,\na summary line each and a total",
      Check}};
 
 }  // namespace

@@ -1,6 +1,7 @@
 // kavernis-cli render: the window's frame drawn without a window (EGL, no X server) and written
 // as PNG, for thumbnails of a mod's creatures and for review in continuous integration.
 #include <charconv>
+#include <cmath>
 
 #include "cli/cli.h"
 #include "cli/cli_options.h"
@@ -10,6 +11,7 @@
 #include "platform/whole_file.h"
 #include "viewport/cameras.h"
 #include "viewport/gl_frame.h"
+#include "weights/pose.h"
 
 namespace kav {
 namespace {
@@ -49,6 +51,41 @@ bool ParseSize(const std::string& text, int32_t& width, int32_t& height) {
          width <= MaxRenderSide && height <= MaxRenderSide;
 }
 
+// --pose BONE=X,Y,Z: the bone's name and three angles in degrees about the file's axes.
+struct PoseArgument {
+  std::string Text;
+  std::string Bone;
+  double Degrees[3] = {0, 0, 0};
+};
+
+bool DecimalNumber(std::string_view text, double& out) {
+  const char* end = text.data() + text.size();
+  auto [p, ec] = std::from_chars(text.data(), end, out, std::chars_format::general);
+  return !text.empty() && ec == std::errc() && p == end && std::isfinite(out);
+}
+
+// The name may hold "=" itself: the angles follow the last one.
+bool ParsePoseArgument(const std::string& text, PoseArgument& out) {
+  out.Text = text;
+  const size_t equals = text.rfind('=');
+  if (equals == std::string::npos || equals == 0) return false;
+  out.Bone = text.substr(0, equals);
+  std::string_view angles = std::string_view(text).substr(equals + 1);
+  for (int i = 0; i < 3; ++i) {
+    const size_t comma = i < 2 ? angles.find(',') : angles.size();
+    if (comma == std::string_view::npos || !DecimalNumber(angles.substr(0, comma), out.Degrees[i]))
+      return false;
+    angles = i < 2 ? angles.substr(comma + 1) : std::string_view{};
+  }
+  return true;
+}
+
+int16_t BoneNamed(const Model& model, const std::string& name) {
+  for (int32_t b = 1; b <= model.BoneCount(); ++b)
+    if (model.Bones[b].Name == name) return static_cast<int16_t>(b);
+  return 0;
+}
+
 int16_t ShadeModeNamed(const std::string& name) {
   if (name == "normal") return 0;
   if (name == "shaded") return 1;
@@ -69,6 +106,11 @@ int RenderCommand(CliSession& s, const CliArgs& args) {
   if (auto text = args.Value("--active-bone"))
     if (!WholeNumber(*text, activeBone) || activeBone < 0)
       return UsageError(s, "--active-bone takes a bone number, not '" + *text + "'");
+  std::vector<PoseArgument> turns;
+  for (const std::string& text : args.Values("--pose"))
+    if (!ParsePoseArgument(text, turns.emplace_back()))
+      return UsageError(s,
+                        "--pose takes BONE=X,Y,Z with three angles in degrees, not '" + text + "'");
 
   std::string error;
   std::unique_ptr<OffscreenContext> context = OffscreenContext::Create(width, height, error);
@@ -89,6 +131,20 @@ int RenderCommand(CliSession& s, const CliArgs& args) {
     return ExitFailed;
   }
 
+  // Each bone turned in the order given, its shadow twin with it, as the window poses them; a
+  // later turn of the same bone (or of the twin by its own name) takes the place of an earlier.
+  Pose pose;
+  for (const PoseArgument& turn : turns) {
+    const int16_t bone = BoneNamed(s.TheModel, turn.Bone);
+    if (!bone)
+      return UsageError(
+          s, "--pose '" + turn.Text + "': the model has no bone named \"" + turn.Bone + "\"");
+    TurnBone(s.TheModel, pose, bone,
+             FileAxesRotation(turn.Degrees[0], turn.Degrees[1], turn.Degrees[2]));
+  }
+  Model posed;
+  PoseModel(s.TheModel, s.Edit, pose, posed);
+
   // Every view flag at its start value, as the window opens.
   ViewState view;
   view.Cameras = DefaultCameras();
@@ -98,7 +154,7 @@ int RenderCommand(CliSession& s, const CliArgs& args) {
   s.Edit.EditTarget = args.Has("--shadow") ? 1 : 0;
   s.Edit.ActiveBone = static_cast<int16_t>(activeBone);
   if (auto mode = args.Value("--mode")) s.Edit.ShadeMode = ShadeModeNamed(*mode);
-  RenderFrame(gl, view, FrameScene{s.TheModel, s.Edit, true, &textures.Table()});
+  RenderFrame(gl, view, FrameScene{posed, s.Edit, true, &textures.Table()});
 
   const std::string png = EncodePngBottomUp(width, height, context->ReadPixels(), error);
   textures.ClearTextures();
@@ -120,6 +176,9 @@ const CliRegistration registration{
       {"--mode", "", "the Editing tab's shading (default both)", {"normal", "shaded", "both"}},
       {"--active-bone", "N", "the bone chosen in the bone list"},
       {"--wireframe", "", "View > Wireframe"},
+      {"--pose", "BONE=X,Y,Z",
+       "turn the bone (by name; its children and\nshadow twin with it) X, Y and Z degrees\nabout "
+       "the file's axes, in that order;\nrepeatable"},
       AliasDirOption(),
       {"--no-alias", "", "as with Options > Bone Alias Names off"},
       PartialOption()},

@@ -114,3 +114,47 @@ TEST_F(RenderCli, RefusesWhatItCannotDraw) {
 
 }  // namespace
 }  // namespace kav
+
+namespace kav {
+namespace {
+
+TEST_F(RenderCli, PosesBonesByNameWithTheirChildrenAndShadowTwins) {
+  const Picture front = Render("front.png", {"--camera", "3"});
+  // No turn at all draws the bind pose, pixel for pixel.
+  EXPECT_EQ(Render("still.png", {"--camera", "3", "--pose", "LThigh07=0,0,0"}).Rgb, front.Rgb);
+  const Picture leg = Render("leg.png", {"--camera", "3", "--pose", "LThigh07=0,0,90"});
+  EXPECT_NE(leg.Rgb, front.Rgb);
+  // The left leg swings out of place; the right half of the picture (the creature's left, seen
+  // from the front) changes, the other half keeps its pixels.
+  int changedLeft = 0, changedRight = 0;
+  for (int y = 0; y < front.Height; ++y)
+    for (int x = 0; x < front.Width; ++x)
+      (x < front.Width / 2 - 20 ? changedLeft : changedRight) += front.At(x, y) != leg.At(x, y);
+  EXPECT_EQ(changedLeft, 0);
+  EXPECT_GT(changedRight, 100);
+  // Repeated: the shin bent as well moves the foot further.
+  EXPECT_NE(
+      Render("knee.png", {"--camera", "3", "--pose", "LThigh07=0,0,90", "--pose", "LShin08=60,0,0"})
+          .Rgb,
+      leg.Rgb);
+  // The shadow skin poses with its own bones.
+  const std::vector<std::string> shadow{"--edit", "--shadow", "--camera", "3"};
+  std::vector<std::string> shadowPosed = shadow;
+  shadowPosed.insert(shadowPosed.end(), {"--pose", "LThigh07=0,0,90"});
+  EXPECT_NE(Render("shadow_posed.png", shadowPosed).Rgb, Render("shadow.png", shadow).Rgb);
+}
+
+TEST_F(RenderCli, RefusesAPoseOfABoneTheModelLacksOrWithoutThreeAngles) {
+  for (const std::string pose : {"Tail99=0,0,10", "LThigh07=1,2", "LThigh07=1,2,3,4",
+                                 "LThigh07=1,x,3", "=1,2,3", "LThigh07", "LThigh07=1,,3"}) {
+    SCOPED_TRACE(pose);
+    const test::CliResult r = test::RunCli(
+        {"render", sample, folder.File("a.png"), "--pose", "LShin08=0,0,5", "--pose", pose});
+    EXPECT_EQ(r.Status, 2) << r.Err;
+    EXPECT_NE(r.Err.find("'" + pose + "'"), std::string::npos) << r.Err;
+    EXPECT_FALSE(FileExists(folder.File("a.png")));
+  }
+}
+
+}  // namespace
+}  // namespace kav

@@ -62,6 +62,7 @@ const Row kMenuTree[] = {
     {"mnuToolsRenameMesh", "Rename Mesh..."},
     {"mnuViewToolsRegenNormals", "Re-generate Normals..."},
     {"mnuViewToolsAutoAssign", "Auto-Assign Weights..."},
+    {"mnuToolsBendTest", "Bend Test"},
     {"mnuToolsLine2", "-"},
     {"mnuToolsReloadTextures", "Reload Textures"},
     {"mnuToolsLine1", "-"},

@@ -28,6 +28,8 @@ TEST(CliArgs, ReadsDeclaredOptionsAndRefusesTheRest) {
   EXPECT_TRUE(args.Has("--fast"));
   EXPECT_FALSE(args.Has("--by"));
   EXPECT_EQ(args.Value("--mesh"), "Tail");  // the last one given
+  EXPECT_EQ(args.Values("--mesh"), (std::vector<std::string>{"Raptor", "Tail"}));  // repeatable
+  EXPECT_TRUE(args.Values("--by").empty());
   EXPECT_EQ(args.Value("--by"), std::nullopt);
   EXPECT_TRUE(args.Yes);
 
