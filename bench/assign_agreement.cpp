@@ -8,7 +8,9 @@
 // quadruped is kept back as a hold-out and measured only with --holdout.
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <map>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -103,6 +105,17 @@ Figures Measure(const Case& c, AutoAssignMethod method) {
     }
   }
   f.Percent = 100.0 * agree / std::max(1, mesh.VertexCount());
+  if (std::getenv("KAV_CONFUSION") && method == AutoAssignMethod::AlongSkeleton) {
+    std::map<std::pair<int16_t, int16_t>, int> confusion;
+    for (int32_t v = 1; v <= mesh.VertexCount(); ++v)
+      if (mesh.VertexBones[v] != authored[static_cast<size_t>(v - 1)])
+        ++confusion[{authored[static_cast<size_t>(v - 1)], mesh.VertexBones[v]}];
+    for (const auto& [pair, n] : confusion)
+      if (n >= 5)
+        std::printf("      %s -> %s: %d\n", model.Bones[pair.first].Name.c_str(),
+                    model.IsValidBone(pair.second) ? model.Bones[pair.second].Name.c_str() : "-",
+                    n);
+  }
   for (int32_t b = 1; b <= model.BoneCount(); ++b) {
     if (total[b] == 0) continue;
     const double p = 100.0 * same[b] / total[b];

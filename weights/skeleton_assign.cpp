@@ -22,19 +22,31 @@ double Dot(const Point3& a, const Point3& b) { return a.x * b.x + a.y * b.y + a.
 double Length(const Point3& a) { return std::sqrt(Dot(a, a)); }
 
 struct Segment {
-  int16_t Bone;
+  int16_t Bone = 0;
   Point3 A, B;
+  // The planes of the joints at the ends (normals pointing away from the root), where a
+  // joint is there.
+  bool HasNearPlane = false, HasFarPlane = false;
+  Point3 NearPlane, FarPlane;
 };
 
 // The squared distance from p to the segment, and the segment's nearest point.
+//
+// Around a joint the stretches of the parent and of the child both end at the joint's point,
+// and every point whose nearest skeleton point is the joint is exactly as far from both. The
+// joint's plane settles it, as a rigger's cut would: a point on the child's side of the plane
+// counts as a hair farther from the parent's stretch, a point on the parent's side as a hair
+// farther from the child's.
 double SegmentDistance2(const Point3& p, const Segment& s, Point3& nearest) {
   const Point3 d = Sub(s.B, s.A);
   const double len2 = Dot(d, d);
-  double t = len2 > 0 ? Dot(Sub(p, s.A), d) / len2 : 0;
-  t = std::clamp(t, 0.0, 1.0);
-  nearest = Add(s.A, Scale(d, t));
+  const double t = len2 > 0 ? Dot(Sub(p, s.A), d) / len2 : 0;
+  nearest = Add(s.A, Scale(d, std::clamp(t, 0.0, 1.0)));
   const Point3 e = Sub(p, nearest);
-  return Dot(e, e);
+  const double d2 = Dot(e, e);
+  const bool pastFar = t > 1 && s.HasFarPlane && Dot(Sub(p, s.B), s.FarPlane) >= 0;
+  const bool beforeNear = t < 0 && s.HasNearPlane && Dot(Sub(p, s.A), s.NearPlane) < 0;
+  return pastFar || beforeNear ? d2 * (1 + 1e-9) + 1e-300 : d2;
 }
 
 struct Candidate {
@@ -127,7 +139,7 @@ class Assigner {
  public:
   Assigner(const Model& model, const EditState& state, const Mesh& mesh,
            const SkeletonTree& tree)
-      : model_(model), mesh_(mesh), tree_(tree), topology_(mesh), groups_(MakeGroups(mesh, topology_)) {
+      : mesh_(mesh), tree_(tree), topology_(mesh), groups_(MakeGroups(mesh, topology_)) {
     bonePoint_.resize(static_cast<size_t>(model.BoneCount()) + 1);
     for (int16_t b : tree.Bones) {
       const Vec3& p = model.Bones[b].Position;
@@ -186,16 +198,62 @@ class Assigner {
     return mirror_[k] >= 0 && mirror_[k] != k && groups_.Position[k].x < 0;
   }
 
+  // The plane of a joint: square to the child's own direction where the joint branches off
+  // its parent's point (a leg off the hips), halving the bend where it continues a chain.
+  Point3 JointPlane(int16_t joint) const {
+    const int16_t parent = tree_.Parent[joint];
+    Point3 u = Sub(bonePoint_[joint], bonePoint_[parent]);
+    const double ul = Length(u);
+    if (ul == 0) return {};
+    u = Scale(u, 1 / ul);
+    Point3 w = u;
+    double straightest = -2;
+    for (int16_t c : tree_.Children[joint]) {
+      Point3 d = Sub(bonePoint_[c], bonePoint_[joint]);
+      const double l = Length(d);
+      if (l == 0) continue;
+      d = Scale(d, 1 / l);
+      if (Dot(d, u) > straightest) straightest = Dot(d, u), w = d;
+    }
+    if (tree_.Children[parent].size() > 1) return w;
+    const Point3 n = Add(u, w);
+    const double nl = Length(n);
+    return nl > 0 ? Scale(n, 1 / nl) : u;
+  }
+
+  void SetJointPlanes() {
+    for (Segment& s : segments_) {
+      if (tree_.Parent[s.Bone] != 0) {
+        s.HasNearPlane = true;
+        s.NearPlane = JointPlane(s.Bone);
+      }
+      for (int16_t c : tree_.Children[s.Bone])
+        if (bonePoint_[c].x == s.B.x && bonePoint_[c].y == s.B.y && bonePoint_[c].z == s.B.z) {
+          s.HasFarPlane = true;
+          s.FarPlane = JointPlane(c);
+        }
+    }
+  }
+
+  Segment MakeSegment(int16_t bone, const Point3& to) const {
+    Segment s;
+    s.Bone = bone;
+    s.A = bonePoint_[bone];
+    s.B = to;
+    return s;
+  }
+
   void MakeSegments() {
     segments_.clear();
     std::vector<int16_t> ends;
     for (int16_t b : tree_.Bones) {
-      for (int16_t c : tree_.Children[b]) segments_.push_back({b, bonePoint_[b], bonePoint_[c]});
+      for (int16_t c : tree_.Children[b]) segments_.push_back(MakeSegment(b, bonePoint_[c]));
       if (tree_.Children[b].empty()) {
-        segments_.push_back({b, bonePoint_[b], bonePoint_[b]});
+        segments_.push_back(MakeSegment(b, bonePoint_[b]));
         if (tree_.Parent[b] != 0) ends.push_back(b);
       }
     }
+    SetJointPlanes();
     if (ends.empty()) return;
     // How far the vertices nearest to each end bone's point reach beyond it, along its parent's
     // direction: the end bone's stretch.
@@ -383,7 +441,6 @@ class Assigner {
     return changed;
   }
 
-  const Model& model_;
   const Mesh& mesh_;
   const SkeletonTree& tree_;
   MeshTopology topology_;
