@@ -44,8 +44,8 @@ double SegmentDistance2(const Point3& p, const Segment& s, Point3& nearest) {
   nearest = Add(s.A, Scale(d, std::clamp(t, 0.0, 1.0)));
   const Point3 e = Sub(p, nearest);
   const double d2 = Dot(e, e);
-  const bool pastFar = t > 1 && s.HasFarPlane && Dot(Sub(p, s.B), s.FarPlane) >= 0;
-  const bool beforeNear = t < 0 && s.HasNearPlane && Dot(Sub(p, s.A), s.NearPlane) < 0;
+  const bool pastFar = t >= 1 && s.HasFarPlane && Dot(Sub(p, s.B), s.FarPlane) >= 0;
+  const bool beforeNear = t <= 0 && s.HasNearPlane && Dot(Sub(p, s.A), s.NearPlane) < 0;
   return pastFar || beforeNear ? d2 * (1 + 1e-9) + 1e-300 : d2;
 }
 

@@ -69,9 +69,16 @@ std::vector<double> Eccentricities(const Model& model, const std::vector<int16_t
 
 // Prim's growth over the bones: each step hangs the unjoined top bone nearest to a joined
 // bone on it. tops lists the bones that still need a parent; joined marks the bones on the tree.
+// A rigger never hangs a left bone on a right one: two feet standing closer to each other than
+// to their knees still hang on their own legs. Only when nothing else is left may a link cross.
+bool CrossesCentre(const Model& model, int16_t a, int16_t b, double threshold) {
+  const double xa = model.Bones[a].Position.x, xb = model.Bones[b].Position.x;
+  return (xa < -threshold && xb > threshold) || (xa > threshold && xb < -threshold);
+}
+
 void JoinByNearest(const Model& model, const std::vector<int16_t>& bones,
                    const std::vector<int16_t>& topOf, std::vector<char>& joined,
-                   std::vector<int16_t>& parent) {
+                   std::vector<int16_t>& parent, double threshold) {
   const size_t n = static_cast<size_t>(model.BoneCount()) + 1;
   std::vector<int16_t> tops;
   for (int16_t b : bones)
@@ -79,9 +86,10 @@ void JoinByNearest(const Model& model, const std::vector<int16_t>& bones,
   // best[t]: the nearest joined bone to top t so far.
   std::vector<double> bestDist(n, std::numeric_limits<double>::infinity());
   std::vector<int16_t> best(n, 0);
+  bool mayCross = false;
   auto offer = [&](int16_t joinedBone) {
     for (int16_t t : tops) {
-      if (joined[t]) continue;
+      if (joined[t] || (!mayCross && CrossesCentre(model, t, joinedBone, threshold))) continue;
       const double d = Distance(model.Bones[t].Position, model.Bones[joinedBone].Position);
       if (best[t] == 0 || NearlyLess(d, bestDist[t]) ||
           (!NearlyLess(bestDist[t], d) && PreferParent(model, joinedBone, best[t]))) {
@@ -99,7 +107,13 @@ void JoinByNearest(const Model& model, const std::vector<int16_t>& bones,
           (next == 0 || NearlyLess(bestDist[t], bestDist[next]) ||
            (!NearlyLess(bestDist[next], bestDist[t]) && t < next)))
         next = t;
-    if (next == 0) break;
+    if (next == 0) {
+      if (mayCross) break;
+      mayCross = true;
+      for (int16_t b : bones)
+        if (joined[b]) offer(b);
+      continue;
+    }
     parent[next] = best[next];
     // The whole piece under this top joins with it.
     for (int16_t b : bones)
@@ -162,7 +176,7 @@ SkeletonTree BuildSkeletonTree(const Model& model, const SkeletonTreeOptions& op
     std::vector<int16_t> trial(n, 0);
     std::vector<char> trialJoined(n, 0);
     trialJoined[tree.Bones.front()] = 1;
-    JoinByNearest(model, tree.Bones, topOf, trialJoined, trial);
+    JoinByNearest(model, tree.Bones, topOf, trialJoined, trial, options.MirrorThreshold);
     const std::vector<double> ecc = Eccentricities(model, tree.Bones, trial);
     double least = std::numeric_limits<double>::infinity();
     for (int16_t b : tree.Bones) least = std::min(least, ecc[b]);
@@ -182,7 +196,7 @@ SkeletonTree BuildSkeletonTree(const Model& model, const SkeletonTreeOptions& op
   }
   for (int16_t b : tree.Bones)
     if (topOf[b] == start) joined[b] = 1;
-  JoinByNearest(model, tree.Bones, topOf, joined, tree.Parent);
+  JoinByNearest(model, tree.Bones, topOf, joined, tree.Parent, options.MirrorThreshold);
   tree.Root = start;
   for (int16_t b : tree.Bones)
     if (tree.Parent[b] != 0) tree.Children[tree.Parent[b]].push_back(b);

@@ -44,8 +44,10 @@ struct SkeletonTreeOptions {
 // is dropped. The pieces that are left are joined as a minimum spanning tree grows: starting
 // from the largest piece of alias parents (or, with none, from the root chosen below), the
 // piece whose top bone lies nearest to a bone already joined is hung on that bone, until all
-// are joined. Equal distances prefer a parent on the centre line, then the lower index, so a
-// mirror-symmetric skeleton gets a mirror-symmetric tree.
+// are joined. A link never crosses the centre line (a bone farther than the mirror threshold
+// left of x = 0 is not hung on one as far right), unless nothing else is left. Equal distances
+// prefer a parent on the centre line, then the lower index, so a mirror-symmetric skeleton
+// gets a mirror-symmetric tree.
 //
 // Without any alias parent the root is the bone at the tree's centre: among the bones whose
 // longest path along the tree to an end is within 15% of the shortest such, the lowest joint
