@@ -30,7 +30,7 @@ const CliRegistration registration{
      {"IN.vhm", "OUT.vhm"},
      {{"--mesh", "NAME", ""},
       {"--method", "M",
-       "point: the nearest bone point (default);\nskeleton: along the skeleton",
+       "point: nearest bone point (default)\nskeleton: along the skeleton",
        {"point", "skeleton"}},
       {"--all", "", "assign every vertex, not only\nunassigned ones"},
       AliasDirOption(),
