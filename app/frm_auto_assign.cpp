@@ -51,8 +51,8 @@ AutoAssignDialog::AutoAssignDialog(QWidget* parent) : QDialog(parent) {
 
 AutoAssignOptions AutoAssignDialog::Choice() const {
   AutoAssignOptions options;
-  options.Method = skeleton_->isChecked() ? AutoAssignMethod::AlongSkeleton
-                                          : AutoAssignMethod::NearestBonePoint;
+  options.Method =
+      skeleton_->isChecked() ? AutoAssignMethod::AlongSkeleton : AutoAssignMethod::NearestBonePoint;
   options.AllVertices = all_->isChecked();
   return options;
 }

@@ -88,7 +88,8 @@ std::vector<MenuEntry> frmMain::MenuTable() {
                 [this] {
                   RegenerateMeshNormals(editor_, ChooseMesh(*choosers_, state_.TheModel, 0));
                 }),
-          Entry("mnuViewToolsAutoAssign", "Auto-Assign Weights...", [this] { AutoAssignCommand(); }),
+          Entry("mnuViewToolsAutoAssign", "Auto-Assign Weights...",
+                [this] { AutoAssignCommand(); }),
           Line("mnuToolsLine2"),
           Entry("mnuToolsReloadTextures", "Reload Textures", [this] { ReloadTexturesCommand(); }),
           Line("mnuToolsLine1"),

@@ -28,8 +28,8 @@
 #include "model/document.h"
 #include "model/stats.h"
 #include "model/textures.h"
-#include "weights/choosers.h"
 #include "weights/auto_assign.h"
+#include "weights/choosers.h"
 #include "weights/mirror_options.h"
 #include "weights/skin_select.h"
 

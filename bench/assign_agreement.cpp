@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -92,8 +92,7 @@ Figures Measure(const Case& c, AutoAssignMethod method) {
   const auto stop = std::chrono::steady_clock::now();
   Figures f;
   f.Millis = std::chrono::duration<double, std::milli>(stop - start).count();
-  std::vector<int32_t> total(static_cast<size_t>(model.BoneCount()) + 1, 0),
-      same(total.size(), 0);
+  std::vector<int32_t> total(static_cast<size_t>(model.BoneCount()) + 1, 0), same(total.size(), 0);
   int32_t agree = 0;
   for (int32_t v = 1; v <= mesh.VertexCount(); ++v) {
     const int16_t a = authored[static_cast<size_t>(v - 1)];
@@ -121,8 +120,7 @@ Figures Measure(const Case& c, AutoAssignMethod method) {
     const double p = 100.0 * same[b] / total[b];
     if (p < kBoneNote) {
       char line[160];
-      std::snprintf(line, sizeof line, "%s %.1f%% of %d", model.Bones[b].Name.c_str(), p,
-                    total[b]);
+      std::snprintf(line, sizeof line, "%s %.1f%% of %d", model.Bones[b].Name.c_str(), p, total[b]);
       f.LowBones.push_back(line);
     }
   }
@@ -140,9 +138,8 @@ void Report(const Case& c, bool& allMet) {
   const Figures skeleton = Measure(c, AutoAssignMethod::AlongSkeleton);
   const bool met = skeleton.Percent >= kTarget;
   allMet = allMet && met;
-  std::printf("%-58s %6.1f%% (target %.0f%%: %s)   nearest bone point %5.1f%%\n",
-              c.Title.c_str(), skeleton.Percent, kTarget, met ? "met" : "NOT met",
-              point.Percent);
+  std::printf("%-58s %6.1f%% (target %.0f%%: %s)   nearest bone point %5.1f%%\n", c.Title.c_str(),
+              skeleton.Percent, kTarget, met ? "met" : "NOT met", point.Percent);
   std::printf("    check: %s, %zu unequal left/right pairs (nearest bone point: %s, %zu)\n",
               skeleton.CheckPassed ? "passed" : "FAILED", skeleton.Mismatches,
               point.CheckPassed ? "passed" : "failed", point.Mismatches);
@@ -159,8 +156,8 @@ std::vector<Case> SampleCases() {
   bench::QuietReporter report;
   LoadAlias(all, KAV_ALIAS_DIR, ui, report);
   for (bool aliases : {true, false})
-    for (int32_t mesh : {static_cast<int32_t>(sample.SkinMesh),
-                         static_cast<int32_t>(sample.ShadowMesh)}) {
+    for (int32_t mesh :
+         {static_cast<int32_t>(sample.SkinMesh), static_cast<int32_t>(sample.ShadowMesh)}) {
       Case c;
       c.TheModel = sample;
       c.Mesh = mesh;

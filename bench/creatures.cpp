@@ -227,7 +227,8 @@ Part TraceLeftHalf(const std::function<double(P3)>& field, P3 lo, P3 hi, double 
     edgeVertex.emplace(key, index);
     return index;
   };
-  static const int kPaths[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
+  static const int kPaths[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2},
+                                   {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
   for (int k = 0; k < nz; ++k)
     for (int j = 0; j < ny; ++j)
       for (int i = 0; i < nx; ++i)
@@ -284,7 +285,8 @@ Part WithMirrorHalf(const Part& half, const std::function<int16_t(int16_t)>& mir
     image[i] = static_cast<int32_t>(whole.vertices.size());
     whole.vertices.push_back(v);
   }
-  for (const auto& t : half.triangles) whole.triangles.push_back({image[t[0]], image[t[2]], image[t[1]]});
+  for (const auto& t : half.triangles)
+    whole.triangles.push_back({image[t[0]], image[t[2]], image[t[1]]});
   return whole;
 }
 
@@ -298,14 +300,14 @@ enum Quadruped : int16_t {
 };
 // clang-format on
 
-const P3 kFrontTop{-0.13, 0.32, 0.62}, kFrontKnee{-0.14, 0.35, 0.33}, kFrontAnkle{-0.14, 0.32, 0.06},
-    kFrontToe{-0.14, 0.40, 0.02};
+const P3 kFrontTop{-0.13, 0.32, 0.62}, kFrontKnee{-0.14, 0.35, 0.33},
+    kFrontAnkle{-0.14, 0.32, 0.06}, kFrontToe{-0.14, 0.40, 0.02};
 const P3 kHindTop{-0.13, -0.32, 0.62}, kHindKnee{-0.14, -0.40, 0.34},
     kHindAnkle{-0.14, -0.33, 0.06}, kHindToe{-0.14, -0.25, 0.02};
 // The trunk's chain from the tail tip to the head.
 const P3 kTailTip{0, -1.05, 0.6};
 const P3 kTrunk[] = {{0, -0.78, 0.68}, {0, -0.48, 0.73}, {0, -0.3, 0.73}, {0, 0.0, 0.74},
-                     {0, 0.3, 0.75}, {0, 0.48, 0.86}, {0, 0.6, 1.04}};
+                     {0, 0.3, 0.75},   {0, 0.48, 0.86},  {0, 0.6, 1.04}};
 const int16_t kTrunkBones[] = {QTail2, QTail1, QHips, QSpine, QChest, QNeck, QHead};
 
 std::vector<BoneDef> QuadrupedBones() {
@@ -432,21 +434,25 @@ Creature BuildQuadruped() {
     }
     parts.push_back(Tube(Stations(points, ra, rb), 10, kDown, 1));
   }
-  parts.push_back(Tube(Stations({{0, 0.36, 0.78}, {0, 0.46, 0.86}, {0, 0.54, 0.96}, {0, 0.6, 1.04},
-                                 {0, 0.7, 1.05}, {0, 0.82, 1.0}},
-                                {0.08, 0.07, 0.06, 0.075, 0.06, 0.03},
-                                {0.07, 0.06, 0.05, 0.065, 0.05, 0.025}),
-                       8, kDown, 1));
-  parts.push_back(Tube(Stations({{0, -0.42, 0.74}, {0, -0.55, 0.72}, {0, -0.7, 0.69},
-                                 {0, -0.85, 0.65}, {0, -1.05, 0.6}},
-                                {0.05, 0.04, 0.03, 0.02, 0.008}, {0.05, 0.04, 0.03, 0.02, 0.008}),
-                       6, kDown, 1));
+  parts.push_back(
+      Tube(Stations({{0, 0.36, 0.78},
+                     {0, 0.46, 0.86},
+                     {0, 0.54, 0.96},
+                     {0, 0.6, 1.04},
+                     {0, 0.7, 1.05},
+                     {0, 0.82, 1.0}},
+                    {0.08, 0.07, 0.06, 0.075, 0.06, 0.03}, {0.07, 0.06, 0.05, 0.065, 0.05, 0.025}),
+           8, kDown, 1));
+  parts.push_back(Tube(
+      Stations(
+          {{0, -0.42, 0.74}, {0, -0.55, 0.72}, {0, -0.7, 0.69}, {0, -0.85, 0.65}, {0, -1.05, 0.6}},
+          {0.05, 0.04, 0.03, 0.02, 0.008}, {0.05, 0.04, 0.03, 0.02, 0.008}),
+      6, kDown, 1));
   auto trunk = [](P3 p) { return QuadrupedTrunkBone(p); };
   for (Part& p : parts) p = Rigged(p, trunk);
   auto addLeg = [&](P3 top, P3 knee, P3 ankle, P3 toe, int16_t upper) {
-    Part leg = Rigged(Tube(LegStations(top, knee, ankle, toe), 8, kInwards, 1), [=](P3 p) {
-      return QuadrupedLegBone(p, top, knee, ankle, toe, upper);
-    });
+    Part leg = Rigged(Tube(LegStations(top, knee, ankle, toe), 8, kInwards, 1),
+                      [=](P3 p) { return QuadrupedLegBone(p, top, knee, ankle, toe, upper); });
     parts.push_back(leg);
     parts.push_back(sample::MirroredX(leg, QuadrupedMirror));
   };

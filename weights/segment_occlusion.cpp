@@ -41,8 +41,8 @@ SegmentOcclusion::SegmentOcclusion(const Mesh& mesh) {
     t.e1 = Sub(p[1], p[0]);
     t.e2 = Sub(p[2], p[0]);
     Box b;
-    const double c[3][3] = {{p[0].x, p[0].y, p[0].z}, {p[1].x, p[1].y, p[1].z},
-                            {p[2].x, p[2].y, p[2].z}};
+    const double c[3][3] = {
+        {p[0].x, p[0].y, p[0].z}, {p[1].x, p[1].y, p[1].z}, {p[2].x, p[2].y, p[2].z}};
     for (int a = 0; a < 3; ++a) {
       b.lo[a] = static_cast<float>(std::min({c[0][a], c[1][a], c[2][a]}));
       b.hi[a] = static_cast<float>(std::max({c[0][a], c[1][a], c[2][a]}));

@@ -137,8 +137,7 @@ std::vector<int32_t> MirrorGroups(const Groups& g, double tolerance) {
 
 class Assigner {
  public:
-  Assigner(const Model& model, const EditState& state, const Mesh& mesh,
-           const SkeletonTree& tree)
+  Assigner(const Model& model, const EditState& state, const Mesh& mesh, const SkeletonTree& tree)
       : mesh_(mesh), tree_(tree), topology_(mesh), groups_(MakeGroups(mesh, topology_)) {
     bonePoint_.resize(static_cast<size_t>(model.BoneCount()) + 1);
     for (int16_t b : tree.Bones) {
@@ -156,8 +155,7 @@ class Assigner {
       lo[1] = std::min(lo[1], p.y), hi[1] = std::max(hi[1], p.y);
       lo[2] = std::min(lo[2], p.z), hi[2] = std::max(hi[2], p.z);
     }
-    const double size =
-        hi[0] >= lo[0] ? Length({hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]}) : 0;
+    const double size = hi[0] >= lo[0] ? Length({hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]}) : 0;
     mirrorTolerance_ = std::max(1e-5 * size, 1e-9);
   }
 

@@ -18,7 +18,9 @@ double Distance(const Vec3& a, const Vec3& b) {
 // rounded a little differently still ties with its original.
 bool NearlyLess(double a, double b) { return a < b - 1e-6 * std::max(1.0, std::abs(b)); }
 
-bool Finite(const Vec3& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+bool Finite(const Vec3& p) {
+  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
 
 // The better of two candidate parents at about the same distance: the one on the centre line,
 // then the lower index.

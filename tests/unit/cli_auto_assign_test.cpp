@@ -60,8 +60,8 @@ TEST(CliAutoAssign, AssignsAlongTheSkeletonAndEveryVertexOnRequest) {
   const std::vector<std::string> every = VertexLines(scratch.File("all.vhm"));
   for (size_t i = 0; i < 7; ++i) EXPECT_EQ(every[i].substr(every[i].find(')') + 1), ",1") << i;
 
-  test::CliRun bogus = RunCliWith(
-      {"auto-assign", Creature, scratch.File("bogus.vhm"), "--method", "nearest"});
+  test::CliRun bogus =
+      RunCliWith({"auto-assign", Creature, scratch.File("bogus.vhm"), "--method", "nearest"});
   EXPECT_EQ(bogus.Exit, ExitUsage);
   EXPECT_FALSE(std::filesystem::exists(scratch.File("bogus.vhm")));
 }

@@ -1,5 +1,7 @@
 // Automatic assignment along the skeleton, and the skeleton tree it walks, on small bodies
 // built in code.
+#include "weights/skeleton_assign.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,7 +13,6 @@
 #include "tools/skin_check.h"
 #include "weights/auto_assign.h"
 #include "weights/mesh_topology.h"
-#include "weights/skeleton_assign.h"
 #include "weights/skeleton_tree.h"
 
 namespace kav {
@@ -25,10 +26,10 @@ struct BarShape {
   int Rings = 17;
   int Around = 8;
   float Radius = 0.3f;
-  bool Seam = false;      // each ring ends with a twin of its first vertex
-  bool Caps = true;       // both ends closed with a point
-  int Hole = -1;          // the faces of this ring span are left out
-  int Axis = 0;           // 0: along x, 1: along y
+  bool Seam = false;  // each ring ends with a twin of its first vertex
+  bool Caps = true;   // both ends closed with a point
+  int Hole = -1;      // the faces of this ring span are left out
+  int Axis = 0;       // 0: along x, 1: along y
 };
 
 // A closed (or open) tube as a skin of its own, appended to the model.
@@ -184,7 +185,8 @@ TEST(AutoAssignAlongSkeleton, GivesSeamTwinsOneBoneAndKeepsAssignedVertices) {
     if (members.size() < 2) continue;
     ++twinGroups;
     for (int32_t v : members)
-      EXPECT_EQ(bones[static_cast<size_t>(v - 1)], bones[static_cast<size_t>(*members.begin() - 1)]);
+      EXPECT_EQ(bones[static_cast<size_t>(v - 1)],
+                bones[static_cast<size_t>(*members.begin() - 1)]);
   }
   EXPECT_GT(twinGroups, 0);
   AliasTable noAliases;
