@@ -90,7 +90,7 @@ std::vector<MenuEntry> frmMain::MenuTable() {
                   RegenerateMeshNormals(editor_, ChooseMesh(*choosers_, state_.TheModel, 0));
                 }),
           Entry("mnuViewToolsAutoAssign", "Auto-Assign Weights...",
-                [this] { AutoAssignMesh(editor_, ChooseMesh(*choosers_, state_.TheModel, 0)); }),
+                [this] { AutoAssignCommand(); }),
           Entry("mnuToolsBendTest", "Bend Test", [this] { BendTestCommand(); }),
           Line("mnuToolsLine2"),
           Entry("mnuToolsReloadTextures", "Reload Textures", [this] { ReloadTexturesCommand(); }),
@@ -161,6 +161,14 @@ void frmMain::ReadMenuFlags() {
 }
 
 // Reload Textures and Bone Alias Names are no commands of the editor: they make no step.
+void frmMain::AutoAssignCommand() {
+  const int32_t mesh = ChooseMesh(*choosers_, state_.TheModel, 0);
+  // The refusals come before the method is asked, as they did before there was a choice.
+  if (CheckAutoAssign(state_.TheModel, *ui_, mesh) != AutoAssignResult::Done) return;
+  const std::optional<AutoAssignOptions> options = askAutoAssign_();
+  if (options) AutoAssignMesh(editor_, mesh, *options);
+}
+
 void frmMain::ReloadTexturesCommand() {
   // The new texture ids belong to the new texture table, so this change is not one to take
   // back: it is no command of the editor.

@@ -10,6 +10,7 @@
 
 #include "app/command_line.h"
 #include "app/drawings.h"
+#include "app/frm_auto_assign.h"
 #include "app/frm_mirror.h"
 #include "app/gl_view.h"
 #include "app/log_commands.h"
@@ -49,6 +50,8 @@ frmMain::frmMain(MainWindowOptions options)
       choosers_(options.EditChoosers ? options.EditChoosers : ownChoosers_.get()),
       askMirror_(options.AskMirror ? std::move(options.AskMirror)
                                    : [this] { return RunMirrorDialog(this); }),
+      askAutoAssign_(options.AskAutoAssign ? std::move(options.AskAutoAssign)
+                                           : [this] { return RunAutoAssignDialog(this); }),
       log_(new frmLog(this)),
       report_(
           std::make_unique<QtReporter>(ReportWidgets{log_, nullptr, nullptr, nullptr, nullptr})),

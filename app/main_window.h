@@ -29,6 +29,7 @@
 #include "model/document.h"
 #include "model/stats.h"
 #include "model/textures.h"
+#include "weights/auto_assign.h"
 #include "weights/choosers.h"
 #include "weights/mirror_options.h"
 #include "weights/skin_select.h"
@@ -44,6 +45,8 @@ struct MainWindowOptions {
   Choosers* EditChoosers = nullptr;          // nullptr: frmBones, frmMeshes and frmWeights
   // The choices of "Mirror Weights", nullopt for Cancel; empty: frmMirror.
   std::function<std::optional<MirrorOptions>()> AskMirror;
+  // The choices of "Auto-Assign Weights", nullopt for Cancel; empty: frmAutoAssign.
+  std::function<std::optional<AutoAssignOptions>()> AskAutoAssign;
 };
 
 class frmMain : public QMainWindow, private DocumentHost, private EditorListener {
@@ -129,6 +132,8 @@ class frmMain : public QMainWindow, private DocumentHost, private EditorListener
 
   void ReloadTexturesCommand();
   void BendTestCommand();
+  // Tools > "Auto-Assign Weights...": the mesh chooser, then the method.
+  void AutoAssignCommand();
   void BoneAliasNamesCommand(QAction* entry);
   bool UseAliases() const { return state_.Options.Aliases.BoneAliasNames; }
 
@@ -139,6 +144,7 @@ class frmMain : public QMainWindow, private DocumentHost, private EditorListener
   std::unique_ptr<Choosers> ownChoosers_;
   Choosers* choosers_;
   std::function<std::optional<MirrorOptions>()> askMirror_;
+  std::function<std::optional<AutoAssignOptions>()> askAutoAssign_;
   frmLog* log_;
   std::unique_ptr<QtReporter> report_;
   GLTextureLoader textures_;

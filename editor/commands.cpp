@@ -102,12 +102,19 @@ void LoadWeightsAsking(Editor& editor, std::string& dialogPath) {
   });
 }
 
-AutoAssignResult AutoAssignMesh(Editor& editor, int32_t mesh) {
+AutoAssignResult AutoAssignMesh(Editor& editor, int32_t mesh, AutoAssignOptions options) {
+  options.MirrorBoneThreshold = editor.Options().Mirror.Bone;
   AutoAssignResult result = AutoAssignResult::NoMesh;
+  int32_t assigned = 0;
   editor.Run(StepNames::AutoAssign, [&](ModelEdit& edit) {
-    result = AutoAssign(edit, editor.State(), editor.Dialogs(), mesh);
+    result = AutoAssign(edit, editor.State(), editor.Dialogs(), mesh, options, &assigned);
     return result == AutoAssignResult::Done;
   });
+  if (result == AutoAssignResult::Done) {
+    const std::string report = AutoAssignReportText(options.Method, assigned);
+    editor.Report().LogLine(report);
+    editor.Report().SetStatus("toolhelp", report);
+  }
   return result;
 }
 

@@ -52,8 +52,10 @@ bool MirrorEditedMesh(Editor& editor, const MirrorOptions& options);
 bool LoadWeightsFile(Editor& editor, const std::string& path);
 // The same, after the file dialog (which follows and updates dialogPath).
 void LoadWeightsAsking(Editor& editor, std::string& dialogPath);
-// "Auto-Assign Weights..." on the mesh (as chosen; 0 or -1 for none).
-AutoAssignResult AutoAssignMesh(Editor& editor, int32_t mesh);
+// "Auto-Assign Weights..." on the mesh (as chosen; 0 or -1 for none) by the chosen method
+// (the mirror bone threshold comes from the settings). When it is done, the report line
+// (AutoAssignReportText) goes to the log and to the status bar.
+AutoAssignResult AutoAssignMesh(Editor& editor, int32_t mesh, AutoAssignOptions options = {});
 // "Rename Mesh...": the mesh chooser and the input box, then the renaming.
 bool RenameMeshAsking(Editor& editor);
 // "Re-generate Normals...": on the mesh. False when it is not valid.

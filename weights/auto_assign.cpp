@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "weights/skeleton_assign.h"
+
 namespace kav {
 
 int16_t NearestSkinBone(const Model& model, const EditState& state, const Vec3& point) {
@@ -28,24 +30,57 @@ int16_t NearestSkinBone(const Model& model, const EditState& state, const Vec3& 
   return best;
 }
 
-AutoAssignResult AutoAssign(ModelEdit& edit, const EditState& state, Ui& ui, int32_t mesh) {
-  const Model& model = edit.Target();
+std::string AutoAssignReportText(AutoAssignMethod method, int32_t assigned) {
+  return "Auto-assigned " + std::to_string(assigned) + " vertices " +
+         (method == AutoAssignMethod::AlongSkeleton ? "along the skeleton."
+                                                    : "to the nearest bone point.");
+}
+
+AutoAssignResult CheckAutoAssign(const Model& model, Ui& ui, int32_t mesh) {
   if (!model.IsValidMesh(mesh)) return AutoAssignResult::NoMesh;
   if (model.BoneCount() < 1) {
     ui.MessageBox("No boned found to assign.", MsgIcon::Exclamation, MsgButtons::Ok);
     return AutoAssignResult::NoBones;
   }
-  const Mesh& m = model.Meshes[mesh];
-  if (!m.IsSkin) {
+  if (!model.Meshes[mesh].IsSkin) {
     ui.MessageBox("Mesh is not a skin.", MsgIcon::Exclamation, MsgButtons::Ok);
     return AutoAssignResult::NotSkin;
   }
-  for (int32_t v = 1; v <= m.VertexCount(); ++v) {
+  return AutoAssignResult::Done;
+}
+
+AutoAssignResult AutoAssign(ModelEdit& edit, const EditState& state, Ui& ui, int32_t mesh,
+                            const AutoAssignOptions& options, int32_t* assigned) {
+  if (assigned) *assigned = 0;
+  const Model& model = edit.Target();
+  if (const AutoAssignResult r = CheckAutoAssign(model, ui, mesh); r != AutoAssignResult::Done)
+    return r;
+  const Mesh& m = model.Meshes[mesh];
+  int32_t count = 0;
+  auto wanted = [&](int32_t v) {
     const int16_t* bone = m.VertexBones.At(v);
-    if (!bone || *bone != 0) continue;
-    const int16_t best = NearestSkinBone(model, state, m.Vertices[v]);
-    if (best != 0) edit.SetVertexBone(mesh, v, best);
+    return bone && (options.AllVertices || *bone == 0);
+  };
+  if (options.Method == AutoAssignMethod::AlongSkeleton) {
+    SkeletonAssignSettings settings;
+    settings.MirrorThreshold = options.MirrorBoneThreshold;
+    const SkeletonAssignment result = AssignAlongSkeleton(model, state, mesh, settings);
+    for (int32_t v = 1; v <= m.VertexCount(); ++v) {
+      const int16_t best = result.Bones[static_cast<size_t>(v - 1)];
+      if (!wanted(v) || best == 0) continue;
+      edit.SetVertexBone(mesh, v, best);
+      ++count;
+    }
+  } else {
+    for (int32_t v = 1; v <= m.VertexCount(); ++v) {
+      if (!wanted(v)) continue;
+      const int16_t best = NearestSkinBone(model, state, m.Vertices[v]);
+      if (best == 0) continue;
+      edit.SetVertexBone(mesh, v, best);
+      ++count;
+    }
   }
+  if (assigned) *assigned = count;
   return AutoAssignResult::Done;
 }
 

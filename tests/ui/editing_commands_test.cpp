@@ -113,22 +113,46 @@ TEST_F(EditingCommands, ThresholdAnswersAndTheirSettings) {
   EXPECT_EQ(ui.Prompts[1], "Mirror Bone Threshold");
 }
 
-TEST_F(EditingCommands, AutoAssignGivesUnassignedVerticesTheNearestSkinBone) {
-  Trigger("mnuViewToolsAutoAssign");  // cancelled
+TEST_F(EditingCommands, AutoAssignAsksTheMethodAndReportsTheCount) {
+  Trigger("mnuViewToolsAutoAssign");  // the mesh chooser cancelled: no method asked
   ASSERT_EQ(choosers.MeshShown.size(), 1u);
   EXPECT_EQ(choosers.MeshShown[0].Current, 0);
+  EXPECT_EQ(autoAssignAsked, 0);
   EXPECT_EQ(Bones(1), (std::vector<int16_t>{1, 0, 1, 1}));
 
   choosers.MeshAnswers = {2};
   Trigger("mnuViewToolsAutoAssign");
   ASSERT_EQ(ui.Messages.size(), 1u);
   EXPECT_EQ(ui.Messages[0].Text, "Mesh is not a skin.");
+  EXPECT_EQ(autoAssignAsked, 0);
   EXPECT_FALSE(M().Meshes[2].IsSkin);
 
   choosers.MeshAnswers = {1};
+  Trigger("mnuViewToolsAutoAssign");  // the method dialog cancelled
+  EXPECT_EQ(autoAssignAsked, 1);
+  EXPECT_EQ(Bones(1), (std::vector<int16_t>{1, 0, 1, 1}));
+
+  choosers.MeshAnswers = {1};
+  autoAssignAnswer = AutoAssignOptions{};
   Trigger("mnuViewToolsAutoAssign");
   EXPECT_EQ(Bones(1), (std::vector<int16_t>{1, 2, 1, 1}));
-  EXPECT_EQ(window->EditNames(), (std::vector<std::string>{"Auto-Assign Weights"}));
+  const std::string point = "Auto-assigned 1 vertices to the nearest bone point.";
+  EXPECT_NE(window->Log().Text().find(point), std::string::npos);
+  EXPECT_EQ(window->findChild<QLabel*>("toolhelp")->text().toStdString(), point);
+
+  // Every vertex, along the skeleton: the right half goes to the right bone, and one undo
+  // step takes it all back.
+  choosers.MeshAnswers = {1};
+  autoAssignAnswer = AutoAssignOptions{AutoAssignMethod::AlongSkeleton, true};
+  Trigger("mnuViewToolsAutoAssign");
+  EXPECT_EQ(Bones(1), (std::vector<int16_t>{1, 2, 1, 2}));
+  const std::string skeleton = "Auto-assigned 4 vertices along the skeleton.";
+  EXPECT_NE(window->Log().Text().find(skeleton), std::string::npos);
+  EXPECT_EQ(window->findChild<QLabel*>("toolhelp")->text().toStdString(), skeleton);
+  EXPECT_EQ(window->EditNames(),
+            (std::vector<std::string>{"Auto-Assign Weights", "Auto-Assign Weights"}));
+  ASSERT_TRUE(window->Commands().Undo());
+  EXPECT_EQ(Bones(1), (std::vector<int16_t>{1, 2, 1, 1}));
 }
 
 TEST_F(EditingCommands, RenameMeshRenamesTheInstancesThatPlaceIt) {

@@ -87,6 +87,12 @@ void WindowTest::SetUp() {
     mirrorAnswer.reset();
     return answer;
   };
+  options.AskAutoAssign = [this] {
+    autoAssignAsked++;
+    std::optional<AutoAssignOptions> answer = autoAssignAnswer;
+    autoAssignAnswer.reset();
+    return answer;
+  };
   window = std::make_unique<frmMain>(options);
 }
 

@@ -88,6 +88,9 @@ class WindowTest : public testing::Test {
   // The next answer of "Mirror Weights" (nullopt: Cancel) and how often it was asked.
   std::optional<MirrorOptions> mirrorAnswer;
   int mirrorAsked = 0;
+  // The same for the method of "Auto-Assign Weights".
+  std::optional<AutoAssignOptions> autoAssignAnswer;
+  int autoAssignAsked = 0;
   TempFolder programFolder;
   std::vector<QUrl> openedUrls;
   std::unique_ptr<frmMain> window;

@@ -39,6 +39,33 @@ TEST(CliAutoAssign, AssignsTheSkinMeshByDefaultAndANamedMeshOnRequest) {
   EXPECT_EQ(VertexLines(scratch.File("shadow.vhm")).back(), "(0.5,0,1),1");
 }
 
+TEST(CliAutoAssign, AssignsAlongTheSkeletonAndEveryVertexOnRequest) {
+  test::ScratchFolder scratch;
+  // Spine01 is the root and owns the stretches out to both arms, on which the skin lies; the
+  // assigned vertices keep their bones unless --all.
+  test::CliRun unassigned = RunCliWith({"auto-assign", Creature, scratch.File("skeleton.vhm"),
+                                        "--method", "skeleton", "--no-alias"});
+  EXPECT_EQ(unassigned.Exit, ExitOk) << unassigned.Err;
+  EXPECT_NE(unassigned.Err.find("Auto-assigned 2 vertices along the skeleton."), std::string::npos)
+      << unassigned.Err;
+  const std::vector<std::string> kept = VertexLines(scratch.File("skeleton.vhm"));
+  EXPECT_EQ(std::vector<std::string>(kept.begin(), kept.begin() + 7),
+            (std::vector<std::string>{"(-0.5,0,1),2", "(0.5,0,1),1", "(-0.5,0,2),1", "(0.5,0,2),1",
+                                      "(0,0,3),1", "(0,0,3),1", "(-0.5,0,1),2"}));
+
+  test::CliRun all = RunCliWith({"auto-assign", Creature, scratch.File("all.vhm"), "--method",
+                                 "skeleton", "--all", "--no-alias"});
+  EXPECT_EQ(all.Exit, ExitOk) << all.Err;
+  EXPECT_NE(all.Err.find("Auto-assigned 7 vertices along the skeleton."), std::string::npos);
+  const std::vector<std::string> every = VertexLines(scratch.File("all.vhm"));
+  for (size_t i = 0; i < 7; ++i) EXPECT_EQ(every[i].substr(every[i].find(')') + 1), ",1") << i;
+
+  test::CliRun bogus =
+      RunCliWith({"auto-assign", Creature, scratch.File("bogus.vhm"), "--method", "nearest"});
+  EXPECT_EQ(bogus.Exit, ExitUsage);
+  EXPECT_FALSE(std::filesystem::exists(scratch.File("bogus.vhm")));
+}
+
 TEST(CliAutoAssign, FailsOnAMissingOrPlainMeshWithoutWriting) {
   test::ScratchFolder scratch;
   std::string text = FileText(Creature);

@@ -1,0 +1,209 @@
+// kav_assign_agreement: how many vertices automatic assignment gives back their authored bone.
+// Each skin is blanked, assigned by each method, and compared vertex by vertex with what its
+// author gave it; bones below 90% are listed, and the asset check is run on the result.
+//
+//   kav_assign_agreement [--holdout]
+//
+// The shipped sample (with its alias files and without them) and the biped are measured; the
+// quadruped is kept back as a hold-out and measured only with --holdout.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bench/creatures.h"
+#include "bench/quiet_services.h"
+#include "model/vhm_reader.h"
+#include "tools/skin_check.h"
+#include "weights/alias.h"
+#include "weights/auto_assign.h"
+#include "weights/model_edit.h"
+#include "weights/skin_select.h"
+
+namespace kav {
+namespace {
+
+constexpr double kTarget = 95.0;
+constexpr double kBoneNote = 90.0;
+
+struct Case {
+  std::string Title;
+  Model TheModel;
+  int32_t Mesh;
+  EditState State;
+  AliasTable Aliases;  // the files named like the mesh, applied; empty for "no aliases"
+};
+
+std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+Model LoadSample() {
+  Model model;
+  const std::string text = FileBytes(KAV_SAMPLE_FILE);
+  ReadVhmText(model, text, nullptr);
+  ResolveModel(model);
+  return model;
+}
+
+EditState StateFor(Model& model) {
+  EditState state;
+  bench::QuietUi ui;
+  SelectSkinMesh(model, state, ui, model.SkinMesh);
+  return state;
+}
+
+AliasTable AliasesFromText(const std::string& meshName, const std::string& text) {
+  AliasTable table;
+  AliasFile& file = table.Files.Append();
+  file.Name = meshName;
+  std::vector<int32_t> invalid;
+  ParseAliasText(text, file.Entries, invalid);
+  return table;
+}
+
+struct Figures {
+  double Percent = 0;
+  double Millis = 0;
+  bool CheckPassed = false;
+  size_t Mismatches = 0;
+  std::vector<std::string> LowBones;
+};
+
+Figures Measure(const Case& c, AutoAssignMethod method) {
+  Model model = c.TheModel;
+  Mesh& mesh = model.Meshes[c.Mesh];
+  const std::vector<int16_t> authored(mesh.VertexBones.begin(), mesh.VertexBones.end());
+  for (int16_t& b : mesh.VertexBones) b = 0;
+  bench::QuietUi ui;
+  ModelEdit edit(model, "Auto-Assign Weights");
+  AutoAssignOptions options;
+  options.Method = method;
+  const auto start = std::chrono::steady_clock::now();
+  AutoAssign(edit, c.State, ui, c.Mesh, options);
+  const auto stop = std::chrono::steady_clock::now();
+  Figures f;
+  f.Millis = std::chrono::duration<double, std::milli>(stop - start).count();
+  std::vector<int32_t> total(static_cast<size_t>(model.BoneCount()) + 1, 0), same(total.size(), 0);
+  int32_t agree = 0;
+  for (int32_t v = 1; v <= mesh.VertexCount(); ++v) {
+    const int16_t a = authored[static_cast<size_t>(v - 1)];
+    const bool ok = mesh.VertexBones[v] == a;
+    agree += ok;
+    if (model.IsValidBone(a)) {
+      ++total[a];
+      same[a] += ok;
+    }
+  }
+  f.Percent = 100.0 * agree / std::max(1, mesh.VertexCount());
+  if (std::getenv("KAV_CONFUSION") && method == AutoAssignMethod::AlongSkeleton) {
+    std::map<std::pair<int16_t, int16_t>, int> confusion;
+    for (int32_t v = 1; v <= mesh.VertexCount(); ++v)
+      if (mesh.VertexBones[v] != authored[static_cast<size_t>(v - 1)])
+        ++confusion[{authored[static_cast<size_t>(v - 1)], mesh.VertexBones[v]}];
+    for (const auto& [pair, n] : confusion)
+      if (n >= 5)
+        std::printf("      %s -> %s: %d\n", model.Bones[pair.first].Name.c_str(),
+                    model.IsValidBone(pair.second) ? model.Bones[pair.second].Name.c_str() : "-",
+                    n);
+  }
+  for (int32_t b = 1; b <= model.BoneCount(); ++b) {
+    if (total[b] == 0) continue;
+    const double p = 100.0 * same[b] / total[b];
+    if (p < kBoneNote) {
+      char line[160];
+      std::snprintf(line, sizeof line, "%s %.1f%% of %d", model.Bones[b].Name.c_str(), p, total[b]);
+      f.LowBones.push_back(line);
+    }
+  }
+  Model aliased = model;
+  if (c.Aliases.FileCount() > 0)
+    for (const AliasFile& file : c.Aliases.Files) ApplyAliasFile(aliased, file);
+  const SkinCheck check = CheckSkin(aliased, c.Mesh, c.Aliases, 0.01f);
+  f.CheckPassed = check.Passed();
+  f.Mismatches = check.Mismatches.size();
+  return f;
+}
+
+void Report(const Case& c, bool& allMet) {
+  const Figures point = Measure(c, AutoAssignMethod::NearestBonePoint);
+  const Figures skeleton = Measure(c, AutoAssignMethod::AlongSkeleton);
+  const bool met = skeleton.Percent >= kTarget;
+  allMet = allMet && met;
+  std::printf("%-58s %6.1f%% (target %.0f%%: %s)   nearest bone point %5.1f%%\n", c.Title.c_str(),
+              skeleton.Percent, kTarget, met ? "met" : "NOT met", point.Percent);
+  std::printf("    check: %s, %zu unequal left/right pairs (nearest bone point: %s, %zu)\n",
+              skeleton.CheckPassed ? "passed" : "FAILED", skeleton.Mismatches,
+              point.CheckPassed ? "passed" : "failed", point.Mismatches);
+  std::printf("    %d vertices, %.1f ms along the skeleton, %.1f ms nearest bone point\n",
+              c.TheModel.Meshes[c.Mesh].VertexCount(), skeleton.Millis, point.Millis);
+  for (const std::string& low : skeleton.LowBones) std::printf("    below 90%%: %s\n", low.c_str());
+}
+
+std::vector<Case> SampleCases() {
+  std::vector<Case> cases;
+  const Model sample = LoadSample();
+  AliasTable all;
+  bench::QuietUi ui;
+  bench::QuietReporter report;
+  LoadAlias(all, KAV_ALIAS_DIR, ui, report);
+  for (bool aliases : {true, false})
+    for (int32_t mesh :
+         {static_cast<int32_t>(sample.SkinMesh), static_cast<int32_t>(sample.ShadowMesh)}) {
+      Case c;
+      c.TheModel = sample;
+      c.Mesh = mesh;
+      c.State = StateFor(c.TheModel);
+      const std::string& name = c.TheModel.Meshes[mesh].Name;
+      if (aliases) {
+        c.Aliases = all;
+        ApplyAliases(c.TheModel, all);
+      }
+      c.Title = "sample " + name + (mesh == sample.ShadowMesh ? " (shadow skin)" : " (skin)") +
+                (aliases ? ", alias parents" : ", inferred tree");
+      cases.push_back(std::move(c));
+    }
+  return cases;
+}
+
+std::vector<Case> CreatureCases(const creatures::Creature& creature) {
+  std::vector<Case> cases;
+  for (bool aliases : {true, false}) {
+    Case c;
+    c.TheModel = creature.TheModel;
+    c.Mesh = 1;
+    c.State = StateFor(c.TheModel);
+    if (aliases) {
+      c.Aliases = AliasesFromText(c.TheModel.Meshes[1].Name, creature.Alias);
+      ApplyAliasFile(c.TheModel, c.Aliases.Files[1]);
+    }
+    c.Title = creature.Title + (aliases ? ", alias parents" : ", inferred tree");
+    cases.push_back(std::move(c));
+  }
+  return cases;
+}
+
+}  // namespace
+}  // namespace kav
+
+int main(int argc, char** argv) {
+  using namespace kav;
+  const bool holdout = argc > 1 && std::strcmp(argv[1], "--holdout") == 0;
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  bool allMet = true;
+  std::printf("Agreement with the authored bones (every vertex blanked, then assigned)\n");
+  for (const Case& c : SampleCases()) Report(c, allMet);
+  for (const Case& c : CreatureCases(creatures::BuildBiped())) Report(c, allMet);
+  if (holdout)
+    for (const Case& c : CreatureCases(creatures::BuildQuadruped())) Report(c, allMet);
+  std::printf("%s\n", allMet ? "All figures meet the target." : "Some figures miss the target.");
+  return allMet ? 0 : 1;
+}

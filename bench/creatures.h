@@ -1,0 +1,27 @@
+#pragma once
+// Test creatures for automatic assignment, built unlike the sample and rigged the way a rigger
+// cuts a body: each vertex goes to the bone whose region between the joint planes it lies in.
+// Both are mirror-symmetric to the last bit and made from fixed numbers only.
+#include <string>
+
+#include "model/model.h"
+
+namespace kav::creatures {
+
+struct Creature {
+  std::string Title;
+  Model TheModel;     // one skin mesh (mesh 1) with its authored bones, one instance
+  std::string Alias;  // the alias file of the skin: names, parents and mirror partners
+};
+
+// A biped standing in a relaxed A pose: one closed, welded surface (no seams, no separate
+// pieces) traced from a smooth union of capsules by marching tetrahedra, about 12000 vertices,
+// 17 bones.
+Creature BuildBiped();
+
+// A four-legged animal of few, coarse tubes that run into each other (every leg, the neck and
+// the tail a piece of its own, with texture seams), about 1500 vertices, 19 bones. Kept back
+// as the hold-out.
+Creature BuildQuadruped();
+
+}  // namespace kav::creatures

@@ -1,0 +1,301 @@
+// Automatic assignment along the skeleton, and the skeleton tree it walks, on small bodies
+// built in code.
+#include "weights/skeleton_assign.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <numbers>
+
+#include "tests/support/fakes.h"
+#include "tests/unit/mirror_test_models.h"
+#include "tools/skin_check.h"
+#include "weights/auto_assign.h"
+#include "weights/mesh_topology.h"
+#include "weights/skeleton_tree.h"
+
+namespace kav {
+namespace {
+
+using test::BonesOf;
+using test::MakeBone;
+
+struct BarShape {
+  float From = 0, To = 2;  // along the axis
+  int Rings = 17;
+  int Around = 8;
+  float Radius = 0.3f;
+  bool Seam = false;  // each ring ends with a twin of its first vertex
+  bool Caps = true;   // both ends closed with a point
+  int Hole = -1;      // the faces of this ring span are left out
+  int Axis = 0;       // 0: along x, 1: along y
+};
+
+// A closed (or open) tube as a skin of its own, appended to the model.
+int32_t AddBar(Model& model, const std::string& name, const BarShape& s) {
+  Mesh& m = model.Meshes.Append();
+  m.Name = name;
+  m.IsSkin = true;
+  const int ring = s.Around + (s.Seam ? 1 : 0);
+  auto point = [&](float along, float a, float b) {
+    return s.Axis == 0 ? Vec3{along, a, b} : Vec3{a, along, b};
+  };
+  for (int i = 0; i < s.Rings; ++i) {
+    // Rounded, so that rings mirror each other exactly across 0.
+    const double exact = s.From + (s.To - s.From) * static_cast<double>(i) / (s.Rings - 1);
+    const float along = static_cast<float>(std::round(exact * 1e4) / 1e4);
+    for (int k = 0; k < ring; ++k) {
+      const double angle = 2 * std::numbers::pi * (k % s.Around) / s.Around;
+      // Exact opposite signs for mirror images across the plane a = 0.
+      const float c = static_cast<float>(std::cos(angle) * s.Radius);
+      const float sn = static_cast<float>(std::sin(angle) * s.Radius);
+      m.Vertices.Append(point(along, sn, c));
+    }
+  }
+  auto at = [&](int i, int k) { return static_cast<int16_t>(i * ring + k + 1); };
+  auto face = [&](int16_t a, int16_t b, int16_t c) {
+    Face f;
+    f.VertexIndex = {a, b, c};
+    m.Faces.Append(f);
+  };
+  const int steps = s.Around;
+  for (int i = 0; i + 1 < s.Rings; ++i) {
+    if (i == s.Hole) continue;
+    for (int k = 0; k < steps; ++k) {
+      const int k1 = s.Seam ? k + 1 : (k + 1) % s.Around;
+      face(at(i, k), at(i, k1), at(i + 1, k1));
+      face(at(i, k), at(i + 1, k1), at(i + 1, k));
+    }
+  }
+  if (s.Caps) {
+    for (int end : {0, s.Rings - 1}) {
+      const float along = end == 0 ? s.From : s.To;
+      m.Vertices.Append(point(along, 0, 0));
+      const int16_t tip = static_cast<int16_t>(m.VertexCount());
+      for (int k = 0; k < steps; ++k) {
+        const int k1 = s.Seam ? k + 1 : (k + 1) % s.Around;
+        face(tip, at(end, k1), at(end, k));
+      }
+    }
+  }
+  m.VertexBones.Resize(m.VertexCount());
+  return m.Name.empty() ? 0 : static_cast<int32_t>(model.MeshCount());
+}
+
+std::vector<int16_t> AlongSkeleton(Model& model, int32_t mesh, bool all = true) {
+  EditState state;
+  test::ScriptedUi ui;
+  ModelEdit edit(model, "Auto-Assign Weights");
+  AutoAssignOptions options;
+  options.Method = AutoAssignMethod::AlongSkeleton;
+  options.AllVertices = all;
+  EXPECT_EQ(AutoAssign(edit, state, ui, mesh, options), AutoAssignResult::Done);
+  return BonesOf(model, mesh);
+}
+
+TEST(AutoAssignAlongSkeleton, SplitsATwoBoneBarAtTheJoint) {
+  // Upper01 at the bar's start, Lower02 at its middle: the nearest bone point would give
+  // Lower02 everything past x = 0.5, the skeleton cuts at the joint x = 1.
+  for (bool open : {false, true}) {
+    Model model;
+    model.Bones.Append(MakeBone("Upper01", {0, 0, 0}));
+    model.Bones.Append(MakeBone("Lower02", {1, 0, 0}));
+    BarShape shape;
+    shape.Axis = 0;
+    shape.Caps = !open;
+    shape.Hole = open ? 12 : -1;  // a missing ring of faces beyond the joint
+    const int32_t mesh = AddBar(model, "Bar", shape);
+    const std::vector<int16_t> bones = AlongSkeleton(model, mesh);
+    const Mesh& m = model.Meshes[mesh];
+    for (int32_t v = 1; v <= m.VertexCount(); ++v) {
+      const float x = m.Vertices[v].x;
+      const int16_t expected = x < 1 ? 1 : 2;
+      EXPECT_EQ(bones[static_cast<size_t>(v - 1)], expected) << "open " << open << " x " << x;
+    }
+  }
+}
+
+TEST(AutoAssignAlongSkeleton, GivesAMirrorSymmetricBodyAMirrorSymmetricResult) {
+  // A bar across the centre line with a leg bone each side and the hips above the middle. The
+  // lower centre-line vertices lie nearer the legs than the hips, as near the left leg as the
+  // right one; the nearest point gives them the lower index and the check then finds the pair
+  // unequal.
+  Model model;
+  model.Bones.Append(MakeBone("Hips01", {0, 0.25f, 0}));
+  model.Bones.Append(MakeBone("LegL02", {-0.4f, 0, 0}));
+  model.Bones.Append(MakeBone("LegR03", {0.4f, 0, 0}));
+  BarShape shape;
+  shape.From = -2;
+  shape.To = 2;
+  shape.Rings = 21;
+  shape.Seam = true;
+  const int32_t mesh = AddBar(model, "Bar", shape);
+  Model pointModel = model;
+  const std::vector<int16_t> bones = AlongSkeleton(model, mesh);
+  const Mesh& m = model.Meshes[mesh];
+  std::map<std::tuple<float, float, float>, int16_t> at;
+  for (int32_t v = 1; v <= m.VertexCount(); ++v)
+    at[{m.Vertices[v].x, m.Vertices[v].y, m.Vertices[v].z}] = bones[static_cast<size_t>(v - 1)];
+  const int16_t mirror[] = {0, 1, 3, 2};
+  for (int32_t v = 1; v <= m.VertexCount(); ++v) {
+    const Vec3& p = m.Vertices[v];
+    const int16_t b = bones[static_cast<size_t>(v - 1)];
+    ASSERT_NE(b, 0);
+    EXPECT_EQ(at.at({p.x == 0 ? 0.0f : -p.x, p.y, p.z}), mirror[b]) << p.x << " " << p.y;
+    if (p.x == 0) {
+      EXPECT_EQ(b, 1);
+    } else if (std::abs(p.x) > 1) {
+      EXPECT_EQ(b, p.x < 0 ? 2 : 3);
+    }
+  }
+  AliasTable noAliases;
+  const SkinCheck check = CheckSkin(model, mesh, noAliases, 0.01f);
+  EXPECT_TRUE(check.Passed());
+  EXPECT_TRUE(check.Mismatches.empty());
+
+  // The nearest bone point, for comparison, leans left.
+  EditState state;
+  test::ScriptedUi ui;
+  ModelEdit edit(pointModel, "Auto-Assign Weights");
+  AutoAssign(edit, state, ui, mesh);
+  EXPECT_FALSE(CheckSkin(pointModel, mesh, noAliases, 0.01f).Mismatches.empty());
+}
+
+TEST(AutoAssignAlongSkeleton, GivesSeamTwinsOneBoneAndKeepsAssignedVertices) {
+  Model model;
+  model.Bones.Append(MakeBone("Upper01", {0, 0, 0}));
+  model.Bones.Append(MakeBone("Lower02", {0, 1, 0}));
+  BarShape shape;
+  shape.Axis = 1;
+  shape.Seam = true;
+  shape.Rings = 9;  // a ring lies exactly on the joint
+  const int32_t mesh = AddBar(model, "Bar", shape);
+  // One vertex carries a hand-made bone that only "every vertex" may replace.
+  model.Meshes[mesh].VertexBones[1] = 2;
+  const std::vector<int16_t> kept = AlongSkeleton(model, mesh, false);
+  EXPECT_EQ(kept[0], 2);
+  model.Meshes[mesh].VertexBones[1] = 2;
+  const std::vector<int16_t> bones = AlongSkeleton(model, mesh, true);
+  EXPECT_EQ(bones[0], 1);
+  const MeshTopology topology(model.Meshes[mesh]);
+  int32_t twinGroups = 0;
+  for (int32_t g = 0; g < topology.GroupCount(); ++g) {
+    const auto members = topology.GroupMembers(g);
+    if (members.size() < 2) continue;
+    ++twinGroups;
+    for (int32_t v : members)
+      EXPECT_EQ(bones[static_cast<size_t>(v - 1)],
+                bones[static_cast<size_t>(*members.begin() - 1)]);
+  }
+  EXPECT_GT(twinGroups, 0);
+  AliasTable noAliases;
+  EXPECT_TRUE(CheckSkin(model, mesh, noAliases, 0.01f).Disagreements.empty());
+}
+
+TEST(AutoAssignAlongSkeleton, AssignsAShadowMeshToTheShadowBones) {
+  Model model;
+  model.Bones.Append(MakeBone("Upper01", {0, 0, 0}));
+  model.Bones.Append(MakeBone("Lower02", {1, 0, 0}));
+  model.Bones.Append(MakeBone("$J$Upper01", {0, 0, 0.01f}));
+  model.Bones.Append(MakeBone("$J$Lower02", {1, 0, 0.01f}));
+  model.Bones[3].IsShadow = model.Bones[4].IsShadow = true;
+  const int32_t mesh = AddBar(model, "$Bar", BarShape{});
+  Model pointModel = model;
+  for (int16_t b : AlongSkeleton(model, mesh)) EXPECT_TRUE(b == 3 || b == 4) << b;
+  EditState state;
+  test::ScriptedUi ui;
+  ModelEdit edit(pointModel, "Auto-Assign Weights");
+  AutoAssign(edit, state, ui, mesh);
+  for (int16_t b : BonesOf(pointModel, mesh)) EXPECT_TRUE(b == 1 || b == 2) << b;
+}
+
+TEST(AutoAssign, ReportsTheCountAndAssignsEveryVertexOnRequest) {
+  Model model;
+  model.Bones.Append(MakeBone("Hip", {0, 0, 0}));
+  model.Bones.Append(MakeBone("Tail", {2, 0, 0}));
+  test::AddSkin(model, "Raptor", {{{0.1f, 0, 0}, 2}, {{1.9f, 0, 0}, 0}});
+  EditState state;
+  test::ScriptedUi ui;
+  ModelEdit edit(model, "Auto-Assign Weights");
+  int32_t assigned = -1;
+  AutoAssignOptions options;
+  EXPECT_EQ(AutoAssign(edit, state, ui, 1, options, &assigned), AutoAssignResult::Done);
+  EXPECT_EQ(assigned, 1);
+  EXPECT_EQ(BonesOf(model, 1), (std::vector<int16_t>{2, 2}));
+  options.AllVertices = true;
+  EXPECT_EQ(AutoAssign(edit, state, ui, 1, options, &assigned), AutoAssignResult::Done);
+  EXPECT_EQ(assigned, 2);
+  EXPECT_EQ(BonesOf(model, 1), (std::vector<int16_t>{1, 2}));
+  EXPECT_EQ(AutoAssignReportText(AutoAssignMethod::NearestBonePoint, 2),
+            "Auto-assigned 2 vertices to the nearest bone point.");
+  EXPECT_EQ(AutoAssignReportText(AutoAssignMethod::AlongSkeleton, 7),
+            "Auto-assigned 7 vertices along the skeleton.");
+}
+
+// Bones of a small creature: a spine of three, a leg each side of the hips, a tail.
+Model Skeleton() {
+  Model model;
+  model.Bones.Append(MakeBone("Tail05", {0, 1, -1.2f}));
+  model.Bones.Append(MakeBone("Hips01", {0, 1, 0}));
+  model.Bones.Append(MakeBone("Spine02", {0, 1, 0.5f}));
+  model.Bones.Append(MakeBone("Chest03", {0, 1, 1}));
+  model.Bones.Append(MakeBone("LegL06", {-0.3f, 0.9f, 0}));
+  model.Bones.Append(MakeBone("LegR07", {0.3f, 0.9f, 0}));
+  model.Bones.Append(MakeBone("FootL08", {-0.3f, 0.1f, 0}));
+  model.Bones.Append(MakeBone("FootR09", {0.3f, 0.1f, 0}));
+  model.Bones.Append(MakeBone("$J$Hips01", {0, 1, 0}));
+  model.Bones[9].IsShadow = true;
+  return model;
+}
+
+TEST(SkeletonTree, InfersARiggersTreeWithTheHipsAtTheRoot) {
+  const Model model = Skeleton();
+  const SkeletonTree tree = BuildSkeletonTree(model, {});
+  EXPECT_EQ(tree.Bones, (std::vector<int16_t>{1, 2, 3, 4, 5, 6, 7, 8}));
+  EXPECT_EQ(tree.Root, 2);
+  const std::vector<int16_t> parents(tree.Parent.begin() + 1, tree.Parent.begin() + 9);
+  EXPECT_EQ(parents, (std::vector<int16_t>{2, 0, 2, 3, 2, 2, 5, 6}));
+  EXPECT_EQ(tree.Children[2], (std::vector<int16_t>{1, 3, 5, 6}));
+  const std::vector<int16_t> mirrors(tree.Mirror.begin() + 1, tree.Mirror.begin() + 9);
+  EXPECT_EQ(mirrors, (std::vector<int16_t>{1, 2, 3, 4, 6, 5, 8, 7}));
+  EXPECT_FALSE(tree.Contains(9));
+
+  const SkeletonTree shadow = BuildSkeletonTree(model, {true});
+  EXPECT_EQ(shadow.Bones, (std::vector<int16_t>{9}));
+  EXPECT_EQ(shadow.Root, 9);
+}
+
+TEST(SkeletonTree, KeepsAliasParentsAndHangsTheRestOnTheNearestBone) {
+  Model model = Skeleton();
+  // The alias file makes the chest the root and leaves the feet without a parent; a loop
+  // between the tail and the hips is broken.
+  model.Bones[2].Parent = 3;  // Hips01 under Spine02
+  model.Bones[3].Parent = 4;  // Spine02 under Chest03
+  model.Bones[1].Parent = 2;  // Tail05 under Hips01
+  model.Bones[5].Parent = 2;
+  model.Bones[6].Parent = 2;
+  model.Bones[4].Parent = 1;  // Chest03 under Tail05: would close a loop
+  model.Bones[7].Parent = 9;  // a shadow bone is no parent of a skin bone
+  model.Bones[5].Mirror = 6;
+  model.Bones[6].Mirror = 5;
+  const SkeletonTree tree = BuildSkeletonTree(model, {});
+  const std::vector<int16_t> parents(tree.Parent.begin() + 1, tree.Parent.begin() + 9);
+  EXPECT_EQ(parents[0], 2);
+  EXPECT_EQ(parents[1], 3);
+  EXPECT_EQ(parents[2], 4);
+  EXPECT_EQ(parents[6], 5);  // FootL08, inferred
+  EXPECT_EQ(parents[7], 6);
+  // Exactly one of Tail05 -> Hips01 -> Spine02 -> Chest03 -> Tail05 was dropped.
+  int32_t roots = 0;
+  for (int16_t b : tree.Bones) roots += tree.Parent[b] == 0;
+  EXPECT_EQ(roots, 1);
+  EXPECT_TRUE(tree.ParentFromAlias[2]);
+  EXPECT_FALSE(tree.ParentFromAlias[7]);
+  // With partners from the alias file, no others are guessed.
+  EXPECT_EQ(tree.Mirror[5], 6);
+  EXPECT_EQ(tree.Mirror[7], 0);
+}
+
+}  // namespace
+}  // namespace kav

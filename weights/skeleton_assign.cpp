@@ -1,0 +1,477 @@
+#include "weights/skeleton_assign.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <nanoflann.hpp>
+
+#include "weights/mesh_topology.h"
+#include "weights/segment_occlusion.h"
+
+namespace kav {
+namespace {
+
+constexpr int kCandidates = 8;
+constexpr int kSmoothingPasses = 2;
+constexpr int kIslandRounds = 6;
+
+Point3 Sub(const Point3& a, const Point3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+Point3 Add(const Point3& a, const Point3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+Point3 Scale(const Point3& a, double s) { return {a.x * s, a.y * s, a.z * s}; }
+double Dot(const Point3& a, const Point3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+double Length(const Point3& a) { return std::sqrt(Dot(a, a)); }
+
+struct Segment {
+  int16_t Bone = 0;
+  Point3 A, B;
+  // The planes of the joints at the ends (normals pointing away from the root), where a
+  // joint is there.
+  bool HasNearPlane = false, HasFarPlane = false;
+  Point3 NearPlane, FarPlane;
+};
+
+// The squared distance from p to the segment, and the segment's nearest point.
+//
+// Around a joint the stretches of the parent and of the child both end at the joint's point,
+// and every point whose nearest skeleton point is the joint is exactly as far from both. The
+// joint's plane settles it, as a rigger's cut would: a point on the child's side of the plane
+// counts as a hair farther from the parent's stretch, a point on the parent's side as a hair
+// farther from the child's.
+double SegmentDistance2(const Point3& p, const Segment& s, Point3& nearest) {
+  const Point3 d = Sub(s.B, s.A);
+  const double len2 = Dot(d, d);
+  const double t = len2 > 0 ? Dot(Sub(p, s.A), d) / len2 : 0;
+  nearest = Add(s.A, Scale(d, std::clamp(t, 0.0, 1.0)));
+  const Point3 e = Sub(p, nearest);
+  const double d2 = Dot(e, e);
+  const bool pastFar = t >= 1 && s.HasFarPlane && Dot(Sub(p, s.B), s.FarPlane) >= 0;
+  const bool beforeNear = t <= 0 && s.HasNearPlane && Dot(Sub(p, s.A), s.NearPlane) < 0;
+  return pastFar || beforeNear ? d2 * (1 + 1e-9) + 1e-300 : d2;
+}
+
+struct Candidate {
+  int16_t Bone = 0;
+  double Distance2 = std::numeric_limits<double>::infinity();
+  Point3 Nearest;
+};
+
+// The vertex groups (seam twins) and how they touch over the surface.
+struct Groups {
+  int32_t Count = 0;
+  std::vector<Point3> Position;
+  std::vector<int32_t> First;  // the lowest vertex of each group
+  std::vector<int32_t> Piece;
+  std::vector<int32_t> NeighbourStart, Neighbours;
+  std::vector<char> Valid;  // the position is a number
+};
+
+Groups MakeGroups(const Mesh& mesh, const MeshTopology& topology) {
+  Groups g;
+  g.Count = topology.GroupCount();
+  g.Position.resize(static_cast<size_t>(g.Count));
+  g.First.resize(static_cast<size_t>(g.Count));
+  g.Piece.resize(static_cast<size_t>(g.Count));
+  g.Valid.resize(static_cast<size_t>(g.Count));
+  g.NeighbourStart.assign(static_cast<size_t>(g.Count) + 1, 0);
+  std::vector<int32_t> seen(static_cast<size_t>(g.Count), -1);
+  for (int32_t k = 0; k < g.Count; ++k) {
+    const auto members = topology.GroupMembers(k);
+    const int32_t first = *members.begin();
+    const Vec3& p = mesh.Vertices[first];
+    g.First[k] = first;
+    g.Position[k] = {p.x, p.y, p.z};
+    g.Valid[k] = std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+    g.Piece[k] = topology.Pieces()[static_cast<size_t>(first - 1)];
+    seen[k] = k;
+    for (int32_t v : members)
+      for (int32_t n : topology.SurfaceNeighbours(v)) {
+        const int32_t h = topology.TwinGroup(n);
+        if (seen[h] == k) continue;
+        seen[h] = k;
+        g.Neighbours.push_back(h);
+      }
+    g.NeighbourStart[k + 1] = static_cast<int32_t>(g.Neighbours.size());
+  }
+  return g;
+}
+
+// For every group its mirror image across x = 0 (itself on the centre line), -1 for none.
+struct GroupCloud {
+  const Groups& G;
+  size_t kdtree_get_point_count() const { return static_cast<size_t>(G.Count); }
+  double kdtree_get_pt(size_t i, size_t d) const {
+    const Point3& p = G.Position[i];
+    return d == 0 ? p.x : d == 1 ? p.y : p.z;
+  }
+  template <class Box>
+  bool kdtree_get_bbox(Box&) const {
+    return false;
+  }
+};
+
+std::vector<int32_t> MirrorGroups(const Groups& g, double tolerance) {
+  std::vector<int32_t> mirror(static_cast<size_t>(g.Count), -1);
+  if (g.Count == 0) return mirror;
+  // Positions that are not numbers stay out of the tree by standing far away.
+  Groups finite = g;
+  for (int32_t k = 0; k < g.Count; ++k)
+    if (!g.Valid[k]) finite.Position[k] = {1e300, 1e300, 1e300};
+  GroupCloud cloud{finite};
+  using Tree = nanoflann::KDTreeSingleIndexAdaptor<nanoflann::L2_Simple_Adaptor<double, GroupCloud>,
+                                                   GroupCloud, 3, size_t>;
+  Tree tree(3, cloud, nanoflann::KDTreeSingleIndexAdaptorParams(16));
+  tree.buildIndex();
+  std::vector<int32_t> nearest(static_cast<size_t>(g.Count), -1);
+  for (int32_t k = 0; k < g.Count; ++k) {
+    if (!g.Valid[k]) continue;
+    const double q[3] = {-g.Position[k].x, g.Position[k].y, g.Position[k].z};
+    size_t index = 0;
+    double d2 = 0;
+    if (tree.knnSearch(q, 1, &index, &d2) == 1 && d2 <= tolerance * tolerance)
+      nearest[k] = static_cast<int32_t>(index);
+  }
+  for (int32_t k = 0; k < g.Count; ++k)
+    if (nearest[k] >= 0 && nearest[static_cast<size_t>(nearest[k])] == k) mirror[k] = nearest[k];
+  return mirror;
+}
+
+class Assigner {
+ public:
+  Assigner(const Model& model, const EditState& state, const Mesh& mesh, const SkeletonTree& tree)
+      : mesh_(mesh), tree_(tree), topology_(mesh), groups_(MakeGroups(mesh, topology_)) {
+    bonePoint_.resize(static_cast<size_t>(model.BoneCount()) + 1);
+    for (int16_t b : tree.Bones) {
+      const Vec3& p = model.Bones[b].Position;
+      const float x = (state.SkinOffset.x + p.x) * state.SkinScale;
+      const float y = (state.SkinOffset.y + p.y) * state.SkinScale;
+      const float z = (state.SkinOffset.z + p.z) * state.SkinScale;
+      bonePoint_[b] = {x, y, z};
+    }
+    double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
+    for (int32_t k = 0; k < groups_.Count; ++k) {
+      if (!groups_.Valid[k]) continue;
+      const Point3& p = groups_.Position[k];
+      lo[0] = std::min(lo[0], p.x), hi[0] = std::max(hi[0], p.x);
+      lo[1] = std::min(lo[1], p.y), hi[1] = std::max(hi[1], p.y);
+      lo[2] = std::min(lo[2], p.z), hi[2] = std::max(hi[2], p.z);
+    }
+    const double size = hi[0] >= lo[0] ? Length({hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]}) : 0;
+    mirrorTolerance_ = std::max(1e-5 * size, 1e-9);
+  }
+
+  SkeletonAssignment Run() {
+    SkeletonAssignment out;
+    out.Bones.assign(static_cast<size_t>(mesh_.VertexCount()), 0);
+    if (tree_.Bones.empty() || groups_.Count == 0) return out;
+    mirror_ = MirrorGroups(groups_, mirrorTolerance_);
+    MakeSegments();
+    std::vector<int16_t> label(static_cast<size_t>(groups_.Count), 0);
+    {
+      SegmentOcclusion occlusion(mesh_);
+      candidates_.assign(static_cast<size_t>(groups_.Count), {});
+      for (int32_t k = 0; k < groups_.Count; ++k) {
+        if (!groups_.Valid[k]) continue;
+        label[k] = Decide(k, occlusion, out.Undecided);
+      }
+    }
+    Symmetrise(label);
+    for (int pass = 0; pass < kSmoothingPasses; ++pass) {
+      Smooth(label);
+      Symmetrise(label);
+    }
+    for (int round = 0; round < kIslandRounds; ++round) {
+      const bool changed = MergeIslands(label);
+      Symmetrise(label);
+      if (!changed) break;
+    }
+    for (int32_t k = 0; k < groups_.Count; ++k)
+      for (int32_t v : topology_.GroupMembers(k)) out.Bones[static_cast<size_t>(v - 1)] = label[k];
+    return out;
+  }
+
+ private:
+  bool IsCentreBone(int16_t b) const { return tree_.Mirror[b] == b || tree_.Mirror[b] == 0; }
+  bool IsCentreGroup(int32_t k) const { return mirror_[k] == k; }
+  bool IsLeftGroup(int32_t k) const {
+    return mirror_[k] >= 0 && mirror_[k] != k && groups_.Position[k].x < 0;
+  }
+
+  // The plane of a joint: square to the child's own direction where the joint branches off
+  // its parent's point (a leg off the hips), halving the bend where it continues a chain.
+  Point3 JointPlane(int16_t joint) const {
+    const int16_t parent = tree_.Parent[joint];
+    Point3 u = Sub(bonePoint_[joint], bonePoint_[parent]);
+    const double ul = Length(u);
+    if (ul == 0) return {};
+    u = Scale(u, 1 / ul);
+    Point3 w = u;
+    double straightest = -2;
+    for (int16_t c : tree_.Children[joint]) {
+      Point3 d = Sub(bonePoint_[c], bonePoint_[joint]);
+      const double l = Length(d);
+      if (l == 0) continue;
+      d = Scale(d, 1 / l);
+      if (Dot(d, u) > straightest) straightest = Dot(d, u), w = d;
+    }
+    if (tree_.Children[parent].size() > 1) return w;
+    const Point3 n = Add(u, w);
+    const double nl = Length(n);
+    return nl > 0 ? Scale(n, 1 / nl) : u;
+  }
+
+  void SetJointPlanes() {
+    for (Segment& s : segments_) {
+      if (tree_.Parent[s.Bone] != 0) {
+        s.HasNearPlane = true;
+        s.NearPlane = JointPlane(s.Bone);
+      }
+      for (int16_t c : tree_.Children[s.Bone])
+        if (bonePoint_[c].x == s.B.x && bonePoint_[c].y == s.B.y && bonePoint_[c].z == s.B.z) {
+          s.HasFarPlane = true;
+          s.FarPlane = JointPlane(c);
+        }
+    }
+  }
+
+  Segment MakeSegment(int16_t bone, const Point3& to) const {
+    Segment s;
+    s.Bone = bone;
+    s.A = bonePoint_[bone];
+    s.B = to;
+    return s;
+  }
+
+  void MakeSegments() {
+    segments_.clear();
+    std::vector<int16_t> ends;
+    for (int16_t b : tree_.Bones) {
+      for (int16_t c : tree_.Children[b]) segments_.push_back(MakeSegment(b, bonePoint_[c]));
+      if (tree_.Children[b].empty()) {
+        segments_.push_back(MakeSegment(b, bonePoint_[b]));
+        if (tree_.Parent[b] != 0) ends.push_back(b);
+      }
+    }
+    SetJointPlanes();
+    if (ends.empty()) return;
+    // How far the vertices nearest to each end bone's point reach beyond it, along its parent's
+    // direction: the end bone's stretch.
+    std::vector<double> reach(bonePoint_.size(), 0);
+    std::vector<Point3> direction(bonePoint_.size());
+    for (int16_t e : ends) {
+      const Point3 d = Sub(bonePoint_[e], bonePoint_[tree_.Parent[e]]);
+      const double len = Length(d);
+      direction[e] = len > 0 ? Scale(d, 1 / len) : Point3{};
+    }
+    for (int32_t k = 0; k < groups_.Count; ++k) {
+      if (!groups_.Valid[k]) continue;
+      const Segment* best = nullptr;
+      double bestD2 = std::numeric_limits<double>::infinity();
+      Point3 nearest;
+      for (const Segment& s : segments_) {
+        const double d2 = SegmentDistance2(groups_.Position[k], s, nearest);
+        if (d2 < bestD2) bestD2 = d2, best = &s;
+      }
+      if (!best || !tree_.Children[best->Bone].empty() || tree_.Parent[best->Bone] == 0) continue;
+      const int16_t e = best->Bone;
+      reach[e] = std::max(reach[e], Dot(Sub(groups_.Position[k], bonePoint_[e]), direction[e]));
+    }
+    for (Segment& s : segments_) {
+      const int16_t e = s.Bone;
+      if (!tree_.Children[e].empty() || tree_.Parent[e] == 0) continue;
+      const double parentLength = Length(Sub(bonePoint_[e], bonePoint_[tree_.Parent[e]]));
+      const double len = std::clamp(reach[e], 0.1 * parentLength, parentLength);
+      s.B = Add(s.A, Scale(direction[e], len));
+    }
+  }
+
+  int16_t Decide(int32_t k, const SegmentOcclusion& occlusion, int32_t& undecided) {
+    const Point3& p = groups_.Position[k];
+    std::vector<Candidate> perBone(bonePoint_.size());
+    Point3 nearest;
+    for (const Segment& s : segments_) {
+      const double d2 = SegmentDistance2(p, s, nearest);
+      Candidate& c = perBone[s.Bone];
+      if (d2 < c.Distance2) c = {s.Bone, d2, nearest};
+    }
+    std::vector<Candidate> list;
+    for (int16_t b : tree_.Bones)
+      if (std::isfinite(perBone[b].Distance2)) list.push_back(perBone[b]);
+    // On the centre line only bones that are their own partners can keep a result symmetric.
+    if (IsCentreGroup(k)) {
+      const bool anyCentre = std::any_of(list.begin(), list.end(),
+                                         [&](const Candidate& c) { return IsCentreBone(c.Bone); });
+      if (anyCentre)
+        list.erase(std::remove_if(list.begin(), list.end(),
+                                  [&](const Candidate& c) { return !IsCentreBone(c.Bone); }),
+                   list.end());
+    }
+    const size_t keep = std::min<size_t>(kCandidates, list.size());
+    std::partial_sort(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(keep), list.end(),
+                      [](const Candidate& a, const Candidate& b) {
+                        return a.Distance2 < b.Distance2 ||
+                               (a.Distance2 == b.Distance2 && a.Bone < b.Bone);
+                      });
+    list.resize(keep);
+    candidates_[k].clear();
+    for (const Candidate& c : list) candidates_[k].push_back(c.Bone);
+    if (list.empty()) return 0;
+    for (const Candidate& c : list)
+      if (!occlusion.Blocked(p, c.Nearest, groups_.First[k])) return c.Bone;
+    ++undecided;
+    return list.front().Bone;
+  }
+
+  // The right half follows the left; the centre line keeps to centre bones.
+  void Symmetrise(std::vector<int16_t>& label) const {
+    for (int32_t k = 0; k < groups_.Count; ++k) {
+      if (IsCentreGroup(k) && label[k] != 0 && !IsCentreBone(label[k])) {
+        for (int16_t b : candidates_[k])
+          if (IsCentreBone(b)) {
+            label[k] = b;
+            break;
+          }
+      } else if (IsLeftGroup(k) && label[k] != 0) {
+        const int16_t m = tree_.Mirror[label[k]];
+        if (m != 0) label[static_cast<size_t>(mirror_[k])] = m;
+      }
+    }
+  }
+
+  // The bone most of a group's neighbours follow, when more of them follow it than follow the
+  // group's own bone (the group counting for its own).
+  void Smooth(std::vector<int16_t>& label) const {
+    std::vector<int16_t> next = label;
+    std::vector<std::pair<int16_t, int32_t>> tally;
+    for (int32_t k = 0; k < groups_.Count; ++k) {
+      if (label[k] == 0) continue;
+      tally.assign(1, {label[k], 1});
+      for (int32_t i = groups_.NeighbourStart[k]; i < groups_.NeighbourStart[k + 1]; ++i) {
+        const int16_t b = label[static_cast<size_t>(groups_.Neighbours[i])];
+        if (b == 0) continue;
+        auto it = std::find_if(tally.begin(), tally.end(), [&](auto& t) { return t.first == b; });
+        if (it == tally.end())
+          tally.push_back({b, 1});
+        else
+          ++it->second;
+      }
+      auto best = tally.begin();
+      for (auto it = tally.begin(); it != tally.end(); ++it)
+        if (it->second > best->second || (it->second == best->second && it->first < best->first))
+          best = it;
+      if (best->second > tally.front().second) next[k] = best->first;
+    }
+    label = std::move(next);
+  }
+
+  // In each piece every bone keeps its largest connected region; every other region of it
+  // joins the bone that most of its border follows. True when something changed.
+  bool MergeIslands(std::vector<int16_t>& label) const {
+    const size_t n = static_cast<size_t>(groups_.Count);
+    std::vector<int32_t> region(n, -1);
+    std::vector<int32_t> regionSize;
+    std::vector<int16_t> regionBone;
+    std::vector<int32_t> regionPiece;
+    std::vector<int32_t> stack;
+    for (int32_t k = 0; k < groups_.Count; ++k) {
+      if (region[k] >= 0 || label[k] == 0) continue;
+      const int32_t id = static_cast<int32_t>(regionSize.size());
+      regionSize.push_back(0);
+      regionBone.push_back(label[k]);
+      regionPiece.push_back(groups_.Piece[k]);
+      region[k] = id;
+      stack.assign(1, k);
+      while (!stack.empty()) {
+        const int32_t g = stack.back();
+        stack.pop_back();
+        ++regionSize[id];
+        for (int32_t i = groups_.NeighbourStart[g]; i < groups_.NeighbourStart[g + 1]; ++i) {
+          const int32_t h = groups_.Neighbours[i];
+          if (region[h] < 0 && label[h] == label[k]) {
+            region[h] = id;
+            stack.push_back(h);
+          }
+        }
+      }
+    }
+    // The largest region of each bone in each piece (the first found among equals).
+    std::vector<std::pair<std::pair<int32_t, int16_t>, int32_t>> largest;  // (piece, bone) -> id
+    for (int32_t id = 0; id < static_cast<int32_t>(regionSize.size()); ++id)
+      largest.push_back({{regionPiece[id], regionBone[id]}, id});
+    std::sort(largest.begin(), largest.end(), [&](const auto& a, const auto& b) {
+      if (a.first != b.first) return a.first < b.first;
+      if (regionSize[a.second] != regionSize[b.second])
+        return regionSize[a.second] > regionSize[b.second];
+      return a.second < b.second;
+    });
+    std::vector<char> kept(regionSize.size(), 0);
+    for (size_t i = 0; i < largest.size(); ++i)
+      if (i == 0 || largest[i].first != largest[i - 1].first) kept[largest[i].second] = 1;
+    // Each island's border tally.
+    std::vector<std::vector<std::pair<int16_t, int32_t>>> border(regionSize.size());
+    for (int32_t k = 0; k < groups_.Count; ++k) {
+      if (region[k] < 0 || kept[region[k]]) continue;
+      auto& tally = border[region[k]];
+      for (int32_t i = groups_.NeighbourStart[k]; i < groups_.NeighbourStart[k + 1]; ++i) {
+        const int16_t b = label[static_cast<size_t>(groups_.Neighbours[i])];
+        if (b == 0 || b == label[k]) continue;
+        auto it = std::find_if(tally.begin(), tally.end(), [&](auto& t) { return t.first == b; });
+        if (it == tally.end())
+          tally.push_back({b, 1});
+        else
+          ++it->second;
+      }
+    }
+    std::vector<int16_t> to(regionSize.size(), 0);
+    for (size_t id = 0; id < regionSize.size(); ++id) {
+      if (kept[id] || border[id].empty()) continue;
+      auto best = border[id].begin();
+      for (auto it = border[id].begin(); it != border[id].end(); ++it)
+        if (it->second > best->second || (it->second == best->second && it->first < best->first))
+          best = it;
+      to[id] = best->first;
+    }
+    bool changed = false;
+    for (int32_t k = 0; k < groups_.Count; ++k)
+      if (region[k] >= 0 && to[region[k]] != 0) {
+        label[k] = to[region[k]];
+        changed = true;
+      }
+    return changed;
+  }
+
+  const Mesh& mesh_;
+  const SkeletonTree& tree_;
+  MeshTopology topology_;
+  Groups groups_;
+  std::vector<Point3> bonePoint_;
+  std::vector<Segment> segments_;
+  std::vector<int32_t> mirror_;
+  std::vector<std::vector<int16_t>> candidates_;
+  double mirrorTolerance_ = 0;
+};
+
+}  // namespace
+
+bool UsesShadowSkeleton(const Model& model, int32_t mesh) {
+  const Mesh* m = model.Meshes.At(mesh);
+  if (!m || m->Name.find('$') == std::string::npos) return false;
+  for (int32_t b = 1; b <= std::min(model.BoneCount(), MaxListEntries); ++b)
+    if (model.Bones[b].IsShadow) return true;
+  return false;
+}
+
+SkeletonAssignment AssignAlongSkeleton(const Model& model, const EditState& state, int32_t mesh,
+                                       const SkeletonAssignSettings& settings) {
+  const Mesh* m = model.Meshes.At(mesh);
+  if (!m) return {};
+  SkeletonTreeOptions treeOptions;
+  treeOptions.Shadow = UsesShadowSkeleton(model, mesh);
+  treeOptions.MirrorThreshold = settings.MirrorThreshold;
+  const SkeletonTree tree = BuildSkeletonTree(model, treeOptions);
+  Assigner assigner(model, state, *m, tree);
+  SkeletonAssignment result = assigner.Run();
+  result.ShadowSkeleton = treeOptions.Shadow;
+  return result;
+}
+
+}  // namespace kav

@@ -1,0 +1,59 @@
+#pragma once
+// Automatic assignment along the skeleton: every vertex of a skin mesh goes to the bone whose
+// stretch of the skeleton it lies beside and can see from inside the body, the way a rigger
+// cuts a creature at its joints.
+//
+// How a vertex is decided:
+// - Bones are segments on the skeleton tree (SkeletonTree): a bone owns the stretch from its
+//   point to each of its children. An end bone owns a stretch of its own that continues its
+//   parent's direction, as long as the vertices nearest its point reach that way (at least a
+//   tenth and at most the whole of the parent's length); a lone bone is a point.
+// - A vertex takes the nearest bone segment that it can see: the straight line from the
+//   vertex to the nearest point of the segment crosses no face of the mesh (as in bone heat
+//   and visibility weighting). Up to eight bones are tried, nearest first. Where the mesh is
+//   not closed (holes, several pieces, open seams) a line can leave the body through a gap,
+//   so visibility is only ever a reason to skip a bone: when none of the eight is visible the
+//   vertex takes the nearest segment, and it counts as undecided.
+// - Vertices at one spot (seam twins) are decided once, together.
+// - The result is smoothed over the surface: a vertex whose neighbours mostly follow another
+//   bone joins them, and in each piece of the surface every bone keeps only its largest
+//   connected region; the smaller islands join the bone around them. Boundaries so end up near
+//   the joints and every bone's vertices hang together.
+// - A mirror-symmetric mesh gets a mirror-symmetric result: where a vertex and its mirror image
+//   (across x = 0) both exist, the right one (x > 0) gets the mirror partner of the left one's
+//   bone, and a vertex on the centre line takes only bones that are their own partners
+//   whenever one of those is among its candidates, so no tie leans to one side.
+#include <cstdint>
+#include <vector>
+
+#include "model/model.h"
+#include "weights/edit_state.h"
+#include "weights/skeleton_tree.h"
+
+namespace kav {
+
+struct SkeletonAssignSettings {
+  // Pairs bones by position when the alias files name no mirror partners.
+  float MirrorThreshold = 0.01f;
+};
+
+struct SkeletonAssignment {
+  // Per vertex (row v - 1) the bone; 0 when the skeleton has no bone or the position is not a
+  // number.
+  std::vector<int16_t> Bones;
+  // Vertices that saw none of their candidate bones and took the nearest segment instead.
+  int32_t Undecided = 0;
+  // The skeleton used: the shadow bones for a mesh of the shadow model (its name holds "$")
+  // when the model has shadow bones, else the skin bones.
+  bool ShadowSkeleton = false;
+};
+
+// Bones are placed into the mesh's space with SkinOffset and SkinScale, as the nearest-point
+// rule places them. An invalid mesh gives an empty result.
+SkeletonAssignment AssignAlongSkeleton(const Model& model, const EditState& state, int32_t mesh,
+                                       const SkeletonAssignSettings& settings = {});
+
+// The skeleton a mesh is assigned to by AssignAlongSkeleton (see ShadowSkeleton).
+bool UsesShadowSkeleton(const Model& model, int32_t mesh);
+
+}  // namespace kav
