@@ -132,6 +132,10 @@ TEST_F(ImportFixture, StrongestJointNamesTheBoneMatchedByPosition) {
   EXPECT_TRUE(session.Dialogs.Messages.empty());
 }
 
+constexpr const char* kTooManyVertices =
+    "The glTF mesh has more vertices than the 5 vertices and 2 faces of the mesh can give (11). "
+    "Nothing was changed.";
+
 TEST_F(ImportFixture, RefusalsChangeNothing) {
   const ForeignVertex heavy{{0, 0, 0}, {1, 0, 0, 0}, {1, 0, 0, 0}};
   const std::vector<ForeignVertex> five(5, heavy);
@@ -158,7 +162,8 @@ TEST_F(ImportFixture, RefusalsChangeNothing) {
          return WriteForeign(folder, {"Root01", "Tip02"}, {heavy});
        },
        GltfMatch::ByIndex,
-       "The glTF mesh has 1 vertices, fewer than the 5 of the mesh. Nothing was changed."},
+       "The glTF mesh has 1 vertices, fewer than the 5 of the mesh: import it by position "
+       "instead (\"Assign By Position\"). Nothing was changed."},
       {"joint outside the skin", [&] { return WriteForeign(folder, {"Root01"}, five); },
        GltfMatch::ByPosition, "Runtime error in ImportGltfWeights\na vertex names joint 1"},
       // Joints stored as floats: a weighted one that is no whole number in range is refused
@@ -189,7 +194,8 @@ TEST_F(ImportFixture, RefusalsChangeNothing) {
        GltfMatch::ByIndex,
        "Runtime error in ImportGltfWeights\na vertex names joint 0.5, which is not a joint "
        "number"},
-      // An accessor without data stands for zeros: its count alone must not take memory.
+      // An accessor without data stands for zeros: its count alone must not take memory, nor
+      // may many primitives of a few bytes each, which together asked for gigabytes.
       {"four billion zeros",
        [&] {
          return folder.Write(
@@ -199,7 +205,29 @@ TEST_F(ImportFixture, RefusalsChangeNothing) {
              R"({"POSITION":0}}]}],"nodes":[{"name":"Root01"},{"mesh":0,"skin":0}],)"
              R"("skins":[{"joints":[0]}]})");
        },
-       GltfMatch::ByPosition, "Runtime error in ImportGltfWeights\nan accessor is too long"},
+       GltfMatch::ByPosition, kTooManyVertices},
+      {"two hundred primitives of a million zeros",
+       [&] {
+         std::string accessors, primitives;
+         for (int i = 0; i < 200; ++i) {
+           const std::string n = std::to_string(i);
+           accessors += std::string(i ? "," : "") +
+                        R"({"componentType":5126,"count":1000000,"type":"VEC3"})";
+           primitives += std::string(i ? "," : "") + R"({"attributes":{"POSITION":)" + n + "}}";
+         }
+         return folder.Write("zeros.gltf",
+                             R"({"asset":{"version":"2.0"},"accessors":[)" + accessors +
+                                 R"(],"meshes":[{"primitives":[)" + primitives +
+                                 R"(]}],"nodes":[{"name":"Root01"},{"mesh":0,"skin":0}],)"
+                                 R"("skins":[{"joints":[0]}]})");
+       },
+       GltfMatch::ByPosition, kTooManyVertices},
+      // The fixture's skin has 5 vertices and 2 faces: 11 glTF vertices are all it can give.
+      {"one vertex too many",
+       [&] {
+         return WriteForeign(folder, {"Root01", "Tip02"}, std::vector(12, heavy));
+       },
+       GltfMatch::ByPosition, kTooManyVertices},
       {"not glTF", [&] { return folder.Write("foreign.glb", "solid cube\nendsolid\n"); },
        GltfMatch::ByIndex, "Cannot read the glTF file"},
       {"cut short",
@@ -249,6 +277,9 @@ TEST_F(ImportFixture, TheOtherSkinOfTheModelIsNotTakenForTheEditedOne) {
 // all bound to joint 0, "Tip02".
 std::string WriteWithOuterBuffer(const ScratchFolder& folder, const std::string& name) {
   std::string bin(160, '\0');
+  // The fixture's vertices in glTF's frame, so that they match by index too.
+  const float places[15] = {-1, 3, 2, 0, 0, 0, -1, 0, 0, 0, 0, 1, -5, 5, 5};
+  std::memcpy(&bin[0], places, sizeof places);
   for (int v = 0; v < 5; ++v) {
     bin[60 + v * 4] = 0;  // joint 0
     const float one = 1;
