@@ -399,7 +399,7 @@ bool ImportGltfWeights(ModelEdit& edit, int32_t mesh, const std::string& path, G
     bones.assign(static_cast<size_t>(count), -1);
     if (match == GltfMatch::ByIndex) {
       const std::string instead =
-          ": import it by position instead (" + std::string(byPosition) + "). Nothing was changed.";
+          ". Import it by position instead (" + std::string(byPosition) + "). Nothing was changed.";
       if (vertices.Positions.size() < static_cast<size_t>(count)) {
         ui.MessageBox("The glTF mesh has " + std::to_string(vertices.Positions.size()) +
                           " vertices, fewer than the " + std::to_string(count) + " of the mesh" +
