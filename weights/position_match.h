@@ -13,9 +13,9 @@ inline constexpr double WeightsMatchDistance = 0.002;
 bool WithinMatchDistance(const Vec3& vertex, const Vec3& record);
 
 // For every vertex (row v - 1), the 1-based index of the last record it matches; 0 when none.
-// The records are handed out from the last, each taking the vertices within its reach that no
-// later record took, through a tree over the vertices' distinct places: vertices on one spot
-// count as one, and a vertex once taken is not looked at again, however crowded the mesh.
+// Found through a tree over the records that knows the last record of each of its parts, so a
+// vertex looks only where later records lie within its reach, however many records and
+// vertices crowd one spot.
 std::vector<int32_t> LastMatchingRecords(const List1<Vec3>& vertices,
                                          const std::vector<Vec3>& records);
 
