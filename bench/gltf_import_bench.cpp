@@ -58,7 +58,8 @@ Case NearMisses(int32_t vertices, size_t records) {
                          static_cast<float>(v / side) * 0.001f});
   std::mt19937 random(7);
   std::uniform_real_distribution<float> over(0.0f, static_cast<float>(side) * 0.001f);
-  for (size_t r = 0; r < records; ++r) c.Records.push_back(Vec3{0.002f, over(random), over(random)});
+  for (size_t r = 0; r < records; ++r)
+    c.Records.push_back(Vec3{0.002f, over(random), over(random)});
   return c;
 }
 
@@ -147,8 +148,8 @@ std::string CrowdedGlb() {
                                   TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3);
   p.attributes["JOINTS_0"] =
       view(joints.data(), joints.size(), TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE, TINYGLTF_TYPE_VEC4);
-  p.attributes["WEIGHTS_0"] = view(weights.data(), weights.size() * 4,
-                                   TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC4);
+  p.attributes["WEIGHTS_0"] =
+      view(weights.data(), weights.size() * 4, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC4);
   tinygltf::Mesh mesh;
   mesh.name = "Skin";
   mesh.primitives.push_back(p);

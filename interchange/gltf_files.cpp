@@ -69,8 +69,8 @@ bool GltfNamedFiles::Exists(const std::string& path, void* self) {
   return !static_cast<GltfNamedFiles*>(self)->Allowed(path).empty();
 }
 
-// A name is a name: nothing in it is expanded (the library's own expansion runs a shell's word
-// expansion over it).
+// A name is a name: nothing in it is expanded (built on some systems, the library's own lookup
+// runs the shell's word expansion over it, command substitution and all).
 std::string GltfNamedFiles::Expand(const std::string& path, void*) { return path; }
 
 bool GltfNamedFiles::Read(std::vector<unsigned char>* out, std::string* error,

@@ -122,8 +122,8 @@ TEST_F(NamedFiles, APipeIsRefusedWithoutWaiting) {
                     "glTF file's folder; only files beside it are read"));
 }
 
-// The reader's own lookup ran the shell's word expansion over a name, command substitution
-// and all.
+// Built on some systems, the reader's own lookup runs the shell's word expansion over a name,
+// command substitution and all; the import's lookup takes every name as it is written.
 TEST_F(NamedFiles, NamesAreNotExpanded) {
   const std::filesystem::path before = std::filesystem::current_path();
   std::filesystem::current_path(folder.Path());
