@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <limits>
 
 #include "editor/editor.h"
 #include "interchange/gltf_export.h"
@@ -298,6 +299,22 @@ TEST_F(ImportFixture, ByIndexAcceptsPlacesWithinTheMatchDistance) {
   const std::string want =
       "Vertex 5 of the mesh is at (5, 5, 5), but glTF vertex 4 is at (5, 5, 5.0021):";
   EXPECT_EQ(session.Dialogs.Messages[0].Text.substr(0, want.size()), want);
+}
+
+// The export writes a coordinate that is not finite as 0; read back by index, such a vertex is
+// where the file put it.
+TEST_F(ImportFixture, ByIndexTakesBackVerticesExportedFromPlacesThatAreNotFinite) {
+  Body().Vertices[2] = Vec3{std::numeric_limits<float>::quiet_NaN(), 1, 2};
+  Body().Vertices[4] = Vec3{0, std::numeric_limits<float>::infinity(), 0};
+  const std::vector<int16_t> bones{1, 2, 2, 1, 2};
+  Body().VertexBones.Raw() = bones;
+  const std::string glb = folder.File("body.glb");
+  ASSERT_TRUE(ExportGltf(session.TheModel,
+                         ExportOptionsFor(session.Edit, folder.File("m.vhm"), true), glb,
+                         session.Dialogs, session.Report));
+  for (int16_t& b : Body().VertexBones) b = 0;
+  ASSERT_TRUE(Import(glb, GltfMatch::ByIndex));
+  EXPECT_EQ(Body().VertexBones.Raw(), bones);
 }
 
 // The window's File > "Import Weights from glTF..." refuses the same way: a message box, and no
