@@ -33,7 +33,8 @@ int ImportWeightsCommand(CliSession& s, const CliArgs& args) {
   const GltfMatch match =
       args.Value("--by") == "position" ? GltfMatch::ByPosition : GltfMatch::ByIndex;
   ModelEdit edit(s.TheModel, "Import Weights from glTF");
-  if (!ImportGltfWeights(edit, mesh, args.Positional[1], match, s.Dialogs, s.Report))
+  if (!ImportGltfWeights(edit, mesh, args.Positional[1], match, s.Dialogs, s.Report,
+                         "--by position"))
     return ExitFailed;
   return s.Write(args.Positional[2]) ? ExitOk : ExitFailed;
 }

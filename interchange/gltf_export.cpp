@@ -321,6 +321,9 @@ struct TextureTarget {
   std::string Folder;  // where the PNG files of a .gltf go, ending in '/' or empty
   std::string Stem;    // the file's name without its extension
   std::vector<std::string> Written;
+  // The PNG files and then the .gltf, written first and put in place together at the end, so
+  // that a failure on the way leaves the previous export whole, not new pictures beside it.
+  WholeFileSet* Files = nullptr;
 };
 
 // The material's colour map (with its opacity map as alpha) as a PNG image and texture; -1
@@ -354,7 +357,7 @@ int AddTexture(tinygltf::Model& gltf, BufferBuilder& buffer, const Material& mat
     for (int n = 2;
          std::find(target.Written.begin(), target.Written.end(), file) != target.Written.end(); ++n)
       file = name + "_" + std::to_string(n) + ".png";
-    if (!WriteWholeFile(target.Folder + file, png, error)) throw ExportError(error);
+    if (!target.Files->Add(target.Folder + file, png, error)) throw ExportError(error);
     target.Written.push_back(file);
     image.uri = file;
   }
@@ -422,8 +425,9 @@ GltfExportOptions ExportOptionsFor(const EditState& edit, const std::string& mod
 }
 
 bool ExportGltf(const Model& model, const GltfExportOptions& options, const std::string& path,
-                Ui& ui, Reporter& report) {
+                Ui& ui, Reporter& report, SystemCalls& calls) {
   try {
+    WholeFileSet files(calls);
     if (!model.IsValidMesh(model.SkinMesh)) throw ExportError("The model has no skin mesh");
     tinygltf::Model gltf;
     gltf.asset.version = "2.0";
@@ -434,6 +438,7 @@ bool ExportGltf(const Model& model, const GltfExportOptions& options, const std:
     target.Binary = !EndsWithNoCase(path, ".gltf");
     target.Folder = FolderOf(path);
     target.Stem = WithoutExtension(FileTitle(path));
+    target.Files = &files;
     const std::vector<int> materials = AddMaterials(gltf, buffer, model, options, target, report);
     const Skeleton skeleton = AddSkeleton(gltf, buffer, model, options);
 
@@ -458,7 +463,7 @@ bool ExportGltf(const Model& model, const GltfExportOptions& options, const std:
     if (!writer.WriteGltfSceneToStream(&gltf, stream, !target.Binary, target.Binary))
       throw ExportError("The glTF data could not be put together");
     std::string error;
-    if (!WriteWholeFile(path, stream.str(), error)) throw ExportError(error);
+    if (!files.Add(path, stream.str(), error) || !files.PutInPlace(error)) throw ExportError(error);
     return true;
   } catch (const std::exception& e) {
     ReportRuntimeError(ui, "ExportGltf", e.what());

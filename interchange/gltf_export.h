@@ -17,6 +17,7 @@
 
 #include "model/model.h"
 #include "platform/reporter.h"
+#include "platform/system_calls.h"
 #include "platform/ui.h"
 #include "weights/edit_state.h"
 
@@ -41,9 +42,10 @@ GltfExportOptions ExportOptionsFor(const EditState& edit, const std::string& mod
 
 // Writes a .glb (textures inside) or a .gltf (buffer inside as data, textures as PNG files
 // beside it, named after the file). Bitmaps that cannot be found or decoded are logged and
-// their material goes without a texture. Failures show "Runtime error in ExportGltf"; true when
-// the file was written.
+// their material goes without a texture. Every file is written whole before any takes its
+// place, the .gltf last: a failure leaves the previous files as they were. Failures show
+// "Runtime error in ExportGltf"; true when the files were written.
 bool ExportGltf(const Model& model, const GltfExportOptions& options, const std::string& path,
-                Ui& ui, Reporter& report);
+                Ui& ui, Reporter& report, SystemCalls& calls = ThisSystem());
 
 }  // namespace kav

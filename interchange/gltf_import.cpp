@@ -12,7 +12,9 @@
 #include <stdexcept>
 
 #include "interchange/gltf_export.h"
+#include "interchange/gltf_files.h"
 #include "interchange/latin1.h"
+#include "interchange/short_text.h"
 #include "model/strings.h"
 #include "platform/files.h"
 #include "weights/position_match.h"
@@ -48,13 +50,17 @@ bool SkipImage(tinygltf::Image*, const int, std::string*, std::string*, int, int
   return true;
 }
 
+const tinygltf::Accessor& AccessorAt(const tinygltf::Model& gltf, int index) {
+  if (index < 0 || index >= static_cast<int>(gltf.accessors.size()))
+    throw ImportError("an attribute names an accessor the file does not have");
+  return gltf.accessors[index];
+}
+
 // Every element of an accessor as numbers (normalised integers scaled to 0..1), with every
 // offset checked against the buffer; an accessor without a buffer view is all zeros.
 std::vector<double> ReadAccessor(const tinygltf::Model& gltf, int index, int wantType,
                                  size_t& components) {
-  if (index < 0 || index >= static_cast<int>(gltf.accessors.size()))
-    throw ImportError("an attribute names an accessor the file does not have");
-  const tinygltf::Accessor& a = gltf.accessors[index];
+  const tinygltf::Accessor& a = AccessorAt(gltf, index);
   if (a.type != wantType) throw ImportError("an attribute has the wrong element type");
   if (a.sparse.isSparse) throw ImportError("sparse accessors are not read");
   components = static_cast<size_t>(tinygltf::GetNumComponentsInType(a.type));
@@ -124,6 +130,32 @@ struct GltfVertices {
   std::vector<int> Joint;  // the winning joint index, -1 when every weight is zero
 };
 
+// A vertex takes its joints from at most this many sets of four (JOINTS_0 to JOINTS_7).
+inline constexpr int MaxJointSets = 8;
+
+// The position accessor of each attribute set of the mesh, each once.
+std::vector<int> PositionSets(const tinygltf::Mesh& mesh) {
+  std::vector<int> sets;
+  for (const tinygltf::Primitive& p : mesh.primitives) {
+    auto position = p.attributes.find("POSITION");
+    if (position != p.attributes.end() &&
+        std::find(sets.begin(), sets.end(), position->second) == sets.end())
+      sets.push_back(position->second);
+  }
+  return sets;
+}
+
+// How many vertices the mesh's primitives hold together, counted no further than limit + 1.
+size_t VertexTotal(const tinygltf::Model& gltf, const tinygltf::Mesh& mesh, size_t limit) {
+  size_t total = 0;
+  for (int set : PositionSets(mesh)) {
+    const size_t count = AccessorAt(gltf, set).count;
+    if (count > limit - total) return limit + 1;
+    total += count;
+  }
+  return total;
+}
+
 GltfVertices ReadVertices(const tinygltf::Model& gltf, const tinygltf::Mesh& mesh) {
   GltfVertices out;
   std::vector<int> seen;
@@ -132,6 +164,7 @@ GltfVertices ReadVertices(const tinygltf::Model& gltf, const tinygltf::Mesh& mes
     if (position == p.attributes.end()) continue;
     if (std::find(seen.begin(), seen.end(), position->second) != seen.end()) continue;
     seen.push_back(position->second);
+    const size_t expected = AccessorAt(gltf, position->second).count;
     size_t n = 0;
     const std::vector<double> pos = ReadAccessor(gltf, position->second, TINYGLTF_TYPE_VEC3, n);
     const size_t count = pos.size() / 3;
@@ -141,6 +174,13 @@ GltfVertices ReadVertices(const tinygltf::Model& gltf, const tinygltf::Mesh& mes
       auto j = p.attributes.find("JOINTS_" + std::to_string(set));
       auto w = p.attributes.find("WEIGHTS_" + std::to_string(set));
       if (j == p.attributes.end() || w == p.attributes.end()) break;
+      if (set == MaxJointSets)
+        throw ImportError("a primitive has more than " + std::to_string(MaxJointSets) +
+                          " sets of joints and weights");
+      // Checked before reading, so that a long accessor beside a short one takes no memory.
+      if (AccessorAt(gltf, j->second).count != expected ||
+          AccessorAt(gltf, w->second).count != expected)
+        throw ImportError("the joints or weights of a primitive do not match its positions");
       size_t jc = 0, wc = 0;
       const std::vector<double> joints = ReadAccessor(gltf, j->second, TINYGLTF_TYPE_VEC4, jc);
       const std::vector<double> weights = ReadAccessor(gltf, w->second, TINYGLTF_TYPE_VEC4, wc);
@@ -231,27 +271,24 @@ std::vector<int> JointBones(const tinygltf::Model& gltf, const tinygltf::Skin& s
   return bones;
 }
 
-// The reader also tries the working folder for a file the glTF names; only the glTF's own
-// folder is meant, so every other place counts as missing. user_data is that folder, ending
-// in a separator.
-bool ExistsBesideTheFile(const std::string& path, void* folder) {
-  const std::string& own = *static_cast<const std::string*>(folder);
-  return path.compare(0, own.size(), own) == 0 && tinygltf::FileExists(path, nullptr);
-}
-
-// The reader's complaint without the piece of the file the JSON parser quotes (a cut-off
-// .gltf would quote kilobytes of base64, a binary file bytes that are no text), kept short.
+// The reader's complaint, kept short: its first line, without the piece of the file the JSON
+// parser quotes (a cut-off .gltf would quote kilobytes of base64, a binary file bytes that are
+// no text), and every name or number in it cut to a few dozen characters.
 std::string ReaderComplaint(std::string error) {
+  const size_t line = error.find_first_of("\r\n");
+  if (line != std::string::npos) error.erase(line);
   const size_t quote = error.find("; last read:");
   if (quote != std::string::npos) error.erase(quote);
-  while (!error.empty() && (error.back() == '\n' || error.back() == '\r')) error.pop_back();
-  constexpr size_t MaxLength = 200;
-  if (error.size() > MaxLength) {
-    size_t cut = MaxLength - 3;
-    while (cut > 0 && (static_cast<unsigned char>(error[cut]) & 0xC0) == 0x80) --cut;
-    error = error.substr(0, cut) + "...";
+  std::string out;
+  size_t at = 0;
+  while (at < error.size() && out.size() < 160) {
+    const size_t space = std::min(error.find(' ', at), error.size());
+    out += ShortText(std::string_view(error).substr(at, space - at));
+    if (space < error.size()) out += ' ';
+    at = space + 1;
   }
-  return error.empty() ? "it is not a glTF file" : error;
+  if (at < error.size()) out += "...";
+  return out.empty() ? "it is not a glTF file" : out;
 }
 
 tinygltf::Model LoadFile(const std::string& path) {
@@ -259,29 +296,42 @@ tinygltf::Model LoadFile(const std::string& path) {
   if (!ReadWholeFile(path, bytes, error)) throw ImportError(error);
   tinygltf::TinyGLTF loader;
   loader.SetImageLoader(SkipImage, nullptr);
-  std::string folder = FolderOf(path);
-  if (folder.empty()) folder = "./";
-  loader.SetFsCallbacks(tinygltf::FsCallbacks{ExistsBesideTheFile, tinygltf::ExpandFilePath,
-                                              tinygltf::ReadWholeFile, tinygltf::WriteWholeFile,
-                                              &folder});
+  GltfNamedFiles files(path);
+  loader.SetFsCallbacks(files.Callbacks());
   tinygltf::Model gltf;
   std::string warning;
   bool ok;
   if (bytes.size() >= 4 && bytes.compare(0, 4, "glTF") == 0)
     ok = loader.LoadBinaryFromMemory(&gltf, &error, &warning,
                                      reinterpret_cast<const unsigned char*>(bytes.data()),
-                                     static_cast<unsigned int>(bytes.size()), folder);
+                                     static_cast<unsigned int>(bytes.size()), files.Folder());
   else
     ok = loader.LoadASCIIFromString(&gltf, &error, &warning, bytes.data(),
-                                    static_cast<unsigned int>(bytes.size()), folder);
-  if (!ok) throw ImportError(ReaderComplaint(error));
+                                    static_cast<unsigned int>(bytes.size()), files.Folder());
+  if (!ok) {
+    const std::string refusal = files.RefusalIn(error);
+    throw ImportError(refusal.empty() ? ReaderComplaint(error) : refusal);
+  }
   return gltf;
+}
+
+// A held position as the model file writes it, (x, -z, y), for messages.
+std::string ModelFileText(const Vec3& held) {
+  return "(" + NumberText(held.x) + ", " + NumberText(0.0f - held.z) + ", " + NumberText(held.y) +
+         ")";
+}
+
+// The vertices of the file as the exporter wrote them: a coordinate that is not finite goes
+// out as 0.
+Vec3 AsExported(const Vec3& p) {
+  auto finite = [](float f) { return std::isfinite(f) ? f : 0.0f; };
+  return Vec3{finite(p.x), finite(p.y), finite(p.z)};
 }
 
 }  // namespace
 
 bool ImportGltfWeights(ModelEdit& edit, int32_t mesh, const std::string& path, GltfMatch match,
-                       Ui& ui, Reporter& report) {
+                       Ui& ui, Reporter& report, std::string_view byPosition) {
   const Model& model = edit.Target();
   if (!model.IsValidMesh(mesh)) return false;
   const Mesh& target = model.Meshes[mesh];
@@ -303,7 +353,7 @@ bool ImportGltfWeights(ModelEdit& edit, int32_t mesh, const std::string& path, G
     const tinygltf::Node* node = nodes.Match;
     if (!node && nodes.Other) {
       ui.MessageBox("The glTF file has no mesh \"" + target.Name + "\"; its skinned mesh \"" +
-                        *Utf8ToLatin1(gltf.meshes[nodes.Other->mesh].name) +
+                        ShortText(gltf.meshes[nodes.Other->mesh].name) +
                         "\" is another mesh of the model. Nothing was changed.",
                     MsgIcon::Exclamation, MsgButtons::Ok);
       return false;
@@ -314,6 +364,19 @@ bool ImportGltfWeights(ModelEdit& edit, int32_t mesh, const std::string& path, G
       return false;
     }
     const tinygltf::Skin& skin = gltf.skins[node->skin];
+    // Every vertex of the mesh once, and every corner of its faces split off as a vertex of its
+    // own: no file of this mesh needs more, and a small file cannot make the import read
+    // millions of zeros for each of hundreds of primitives.
+    const size_t limit =
+        static_cast<size_t>(target.VertexCount()) + 3 * static_cast<size_t>(target.FaceCount());
+    if (VertexTotal(gltf, gltf.meshes[node->mesh], limit) > limit) {
+      ui.MessageBox("The glTF mesh has more vertices than the " +
+                        std::to_string(target.VertexCount()) + " vertices and " +
+                        std::to_string(target.FaceCount()) + " faces of the mesh can give (" +
+                        std::to_string(limit) + "). Nothing was changed.",
+                    MsgIcon::Exclamation, MsgButtons::Ok);
+      return false;
+    }
     const GltfVertices vertices = ReadVertices(gltf, gltf.meshes[node->mesh]);
     std::vector<std::string> jointNames;
     const std::vector<int> jointBone = JointBones(gltf, skin, model, jointNames);
@@ -323,7 +386,7 @@ bool ImportGltfWeights(ModelEdit& edit, int32_t mesh, const std::string& path, G
         throw ImportError("a vertex names joint " + std::to_string(joint) + " of a skin of " +
                           std::to_string(jointBone.size()) + " joints");
       if (jointBone[joint] < 0) {
-        ui.MessageBox("The glTF joint \"" + jointNames[joint] +
+        ui.MessageBox("The glTF joint \"" + ShortText(jointNames[joint]) +
                           "\" matches no bone of the model. Nothing was changed.",
                       MsgIcon::Exclamation, MsgButtons::Ok);
         return false;
@@ -335,10 +398,24 @@ bool ImportGltfWeights(ModelEdit& edit, int32_t mesh, const std::string& path, G
     const int32_t count = target.VertexCount();
     bones.assign(static_cast<size_t>(count), -1);
     if (match == GltfMatch::ByIndex) {
+      const std::string instead =
+          ". Import it by position instead (" + std::string(byPosition) + "). Nothing was changed.";
       if (vertices.Positions.size() < static_cast<size_t>(count)) {
         ui.MessageBox("The glTF mesh has " + std::to_string(vertices.Positions.size()) +
-                          " vertices, fewer than the " + std::to_string(count) +
-                          " of the mesh. Nothing was changed.",
+                          " vertices, fewer than the " + std::to_string(count) + " of the mesh" +
+                          instead,
+                      MsgIcon::Exclamation, MsgButtons::Ok);
+        return false;
+      }
+      // A package that reorders the vertices (on a round trip through it) keeps their number
+      // but not their places: by index every vertex would get another one's bone.
+      for (int32_t v = 1; v <= count; ++v) {
+        const Vec3& read = vertices.Positions[static_cast<size_t>(v - 1)];
+        if (WithinMatchDistance(AsExported(target.Vertices[v]), read)) continue;
+        ui.MessageBox("Vertex " + std::to_string(v) + " of the mesh is at " +
+                          ModelFileText(target.Vertices[v]) + ", but glTF vertex " +
+                          std::to_string(v - 1) + " is at " + ModelFileText(read) +
+                          ": the file holds the vertices in another order" + instead,
                       MsgIcon::Exclamation, MsgButtons::Ok);
         return false;
       }

@@ -3,6 +3,7 @@
 // weight (on a tie the lower joint index) names the bone, by the joint node's name.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/reporter.h"
 #include "platform/ui.h"
@@ -17,11 +18,16 @@ enum class GltfMatch {
 
 // Reads the file and gives the mesh's vertices their bones through the edit. The glTF mesh
 // read is the skinned one named like the model's mesh, else the first skinned one. A file that
-// cannot be read, has no skinned mesh, has too few vertices for matching by index, or whose
-// winning joints name a bone the model lacks changes nothing: a message box says why and the
-// result is false. Mesh vertices that no glTF vertex matches keep their bone (logged).
+// cannot be read, has no skinned mesh, has more vertices than the mesh can give (its vertices
+// and three per face), or whose winning joints name a bone the model lacks changes nothing: a
+// message box says why and the result is false. By index, so does a file with fewer vertices
+// than the mesh or one whose vertex i does not lie where mesh vertex i + 1 does (within the
+// match distance): its vertices are in another order, and the message names the first such
+// vertex and says to import by position, in the words byPosition (how this front end offers
+// it). Mesh vertices that no glTF vertex matches by position keep their bone (logged).
 bool ImportGltfWeights(ModelEdit& edit, int32_t mesh, const std::string& path, GltfMatch match,
-                       Ui& ui, Reporter& report);
+                       Ui& ui, Reporter& report,
+                       std::string_view byPosition = "\"Assign By Position\"");
 
 inline constexpr const char* GltfFileFilter =
     "glTF 2.0 (*.glb;*.gltf)|*.glb;*.gltf|Binary glTF (*.glb)|*.glb|glTF (*.gltf)|*.gltf";

@@ -25,6 +25,7 @@ int SystemCalls::Fchown(int fd, uid_t owner, gid_t group) { return ::fchown(fd, 
 int SystemCalls::Fsync(int fd) { return ::fsync(fd); }
 int SystemCalls::Close(int fd) { return ::close(fd); }
 int SystemCalls::Rename(const char* from, const char* to) { return ::rename(from, to); }
+int SystemCalls::Link(const char* from, const char* to) { return ::link(from, to); }
 int SystemCalls::Unlink(const char* path) { return ::unlink(path); }
 
 SystemCalls& ThisSystem() {

@@ -186,11 +186,12 @@ bool SyncFolder(SystemCalls& calls, const std::string& folder) {
   return synced && closed;
 }
 
-// keep: the status whose mode and owner the new file takes (the replaced file's, or for a copy
-// the original's); none for a new file.
-bool Replace(SystemCalls& calls, const std::string& path, const Target& target,
-             std::string_view bytes, const struct stat* keep, std::string& error) {
-  std::string temporary;
+// Writes the bytes to a new temporary file beside the target, flushed to the disk and closed;
+// its name in temporary. keep: the status whose mode and owner the new file takes (the
+// replaced file's, or for a copy the original's); none for a new file.
+bool WriteTemporary(SystemCalls& calls, const std::string& path, const Target& target,
+                    std::string_view bytes, const struct stat* keep, std::string& temporary,
+                    std::string& error) {
   int fd = CreateTemporary(calls, target.Path, keep ? 0600 : 0666, temporary);
   if (fd < 0) {
     const int createError = errno;
@@ -204,7 +205,6 @@ bool Replace(SystemCalls& calls, const std::string& path, const Target& target,
     return false;
   }
   int failed = 0;
-  std::string what = "Cannot write file";
   if (keep) {
     // The owner first: changing it may clear the set-id bits of the mode.
     // Without the right to give a file away this fails, and the file then belongs to this user.
@@ -215,13 +215,22 @@ bool Replace(SystemCalls& calls, const std::string& path, const Target& target,
   if (!failed && !WriteAll(calls, fd, bytes)) failed = errno;
   if (!failed && calls.Fsync(fd) != 0) failed = errno;
   if (calls.Close(fd) != 0 && !failed) failed = errno;
-  if (!failed && calls.Rename(temporary.c_str(), target.Path.c_str()) != 0) {
-    failed = errno;
-    what = "Cannot replace file";
-  }
   if (failed) {
     calls.Unlink(temporary.c_str());
-    error = Failure(what, path, failed);
+    error = Failure("Cannot write file", path, failed);
+    return false;
+  }
+  return true;
+}
+
+bool Replace(SystemCalls& calls, const std::string& path, const Target& target,
+             std::string_view bytes, const struct stat* keep, std::string& error) {
+  std::string temporary;
+  if (!WriteTemporary(calls, path, target, bytes, keep, temporary, error)) return false;
+  if (calls.Rename(temporary.c_str(), target.Path.c_str()) != 0) {
+    const int failed = errno;
+    calls.Unlink(temporary.c_str());
+    error = Failure("Cannot replace file", path, failed);
     return false;
   }
   if (!SyncFolder(calls, FolderPart(target.Path))) {
@@ -233,16 +242,34 @@ bool Replace(SystemCalls& calls, const std::string& path, const Target& target,
   return true;
 }
 
+// A second name for the file at target under a hidden temporary name, so that its content can
+// come back should the set it belongs to fail on the way; empty when none could be made (a
+// file system without hard links).
+std::string KeepAside(SystemCalls& calls, const std::string& target) {
+  static std::atomic<unsigned> counter{0};
+  const std::string stem =
+      FolderPart(target) + TemporaryPrefix(target) + std::to_string(::getpid()) + "-kept-";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = stem + std::to_string(++counter) + ".tmp";
+    if (calls.Link(target.c_str(), name.c_str()) == 0) return name;
+    if (errno != EEXIST) break;
+  }
+  return {};
+}
+
+bool RefusedAsReadOnly(const std::string& path, const Target& target, std::string& error) {
+  if (!target.St || !IsReadOnlyFile(target.Path)) return false;
+  error = "Cannot write file " + Quoted(path) + ": the file is marked read-only";
+  return true;
+}
+
 bool WriteTo(SystemCalls& calls, const std::string& path, std::string_view bytes,
              const struct stat* keepFrom, std::string& error) {
   Target target;
   if (!ResolveTarget(calls, path, target, error)) return false;
   if (target.St && !S_ISREG(target.St->st_mode))
     return WriteInPlace(calls, path, target.Path, bytes, error);
-  if (target.St && IsReadOnlyFile(target.Path)) {
-    error = "Cannot write file " + Quoted(path) + ": the file is marked read-only";
-    return false;
-  }
+  if (RefusedAsReadOnly(path, target, error)) return false;
   const struct stat* keep = keepFrom ? keepFrom : (target.St ? &*target.St : nullptr);
   return Replace(calls, path, target, bytes, keep, error);
 }
@@ -302,6 +329,82 @@ std::string FileBehindLinks(const std::string& path, SystemCalls& calls) {
   Target target;
   std::string error;
   return ResolveTarget(calls, path, target, error) ? target.Path : path;
+}
+
+WholeFileSet::~WholeFileSet() { Discard(); }
+
+bool WholeFileSet::Add(const std::string& path, std::string_view bytes, std::string& error) {
+  Target target;
+  if (!ResolveTarget(calls_, path, target, error)) return false;
+  Entry entry;
+  entry.Path = path;
+  entry.Target = target.Path;
+  entry.Existed = target.St.has_value();
+  if (target.St && !S_ISREG(target.St->st_mode)) {
+    entry.InPlace = true;
+    entry.Bytes = bytes;
+  } else if (RefusedAsReadOnly(path, target, error) ||
+             !WriteTemporary(calls_, path, target, bytes, target.St ? &*target.St : nullptr,
+                             entry.Temporary, error)) {
+    return false;
+  }
+  entries_.push_back(std::move(entry));
+  return true;
+}
+
+bool WholeFileSet::PutInPlace(std::string& error) {
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    Entry& e = entries_[i];
+    if (e.InPlace) {
+      if (WriteInPlace(calls_, e.Path, e.Target, e.Bytes, error)) continue;
+      TakeBack(i, error);
+      return false;
+    }
+    if (e.Existed) e.Kept = KeepAside(calls_, e.Target);
+    if (calls_.Rename(e.Temporary.c_str(), e.Target.c_str()) != 0) {
+      error = Failure("Cannot replace file", e.Path, errno);
+      TakeBack(i, error);
+      return false;
+    }
+    e.Temporary.clear();
+  }
+  bool synced = true;
+  for (const Entry& e : entries_)
+    if (!e.InPlace && !SyncFolder(calls_, FolderPart(e.Target)) && synced) {
+      error = "The new content of " + Quoted(e.Path) +
+              " is in place, but its folder could not be synced: " + ErrorText(errno);
+      synced = false;
+    }
+  Discard();
+  for (const Entry& e : entries_)
+    if (!e.InPlace) RemoveLeftTemporaries(calls_, e.Target);
+  entries_.clear();
+  return synced;
+}
+
+void WholeFileSet::TakeBack(size_t failed, std::string& error) {
+  for (size_t j = failed; j-- > 0;) {
+    Entry& e = entries_[j];
+    if (e.InPlace) continue;
+    if (!e.Kept.empty() && calls_.Rename(e.Kept.c_str(), e.Target.c_str()) == 0) {
+      e.Kept.clear();
+    } else if (!e.Existed) {
+      calls_.Unlink(e.Target.c_str());
+    } else {
+      error += "; " + Quoted(e.Path) + " has its new content";
+    }
+  }
+  Discard();
+  entries_.clear();
+}
+
+void WholeFileSet::Discard() {
+  for (Entry& e : entries_) {
+    if (!e.Temporary.empty()) calls_.Unlink(e.Temporary.c_str());
+    if (!e.Kept.empty()) calls_.Unlink(e.Kept.c_str());
+    e.Temporary.clear();
+    e.Kept.clear();
+  }
 }
 
 bool RemoveFile(const std::string& path, std::string& error, SystemCalls& calls) {

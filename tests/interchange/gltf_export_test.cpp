@@ -4,9 +4,11 @@
 #include <tiny_gltf.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "platform/files.h"
 #include "tests/interchange/gltf_fixture.h"
+#include "tests/support/failing_calls.h"
 #include "tests/support/run_cli.h"
 
 namespace kav {
@@ -228,6 +230,62 @@ TEST(GltfExport, FailureLeavesNoFileAndSaysWhy) {
   ASSERT_EQ(session.Dialogs.Messages.size(), 1u);
   EXPECT_EQ(session.Dialogs.Messages[0].Text.rfind("Runtime error in ExportGltf\n", 0), 0u);
   EXPECT_FALSE(FileExists(out));
+}
+
+// Each system call of a .gltf export over a previous one fails in turn. The .gltf and its two
+// pictures are then all the previous files or all the new ones, never new pictures beside the
+// previous .gltf; nothing else is left in the folder, and the failure is told in the system's
+// words.
+TEST(GltfExport, EachFailingCallLeavesThePreviousExportOrTheNewOneWhole) {
+  ScratchFolder folder;
+  LoadSession session;
+  ASSERT_TRUE(session.Load(test::WriteGltfFixture(folder)));
+  session.TheModel.Materials[2].ColorMap = "hide.bmp";  // a second picture
+  const GltfExportOptions options = ExportOptionsFor(session.Edit, folder.File("body.vhm"), true);
+  const std::vector<std::string> names{"body.gltf", "body_hide.png", "body_hide_2.png"};
+  std::filesystem::create_directories(folder.File("new"));
+  std::filesystem::create_directories(folder.File("out"));
+  ASSERT_TRUE(ExportGltf(session.TheModel, options, folder.File("new/body.gltf"), session.Dialogs,
+                         session.Report));
+  ASSERT_EQ(test::FolderNames(folder.File("new")), names);
+  auto contents = [&](const std::string& sub) {
+    std::vector<std::string> all;
+    for (const std::string& name : names)
+      all.push_back(ScratchFolder::Read(folder.File(sub + name)));
+    return all;
+  };
+  const std::vector<std::string> fresh = contents("new/");
+  const std::vector<std::string> previous{"previous gltf", "previous picture", "previous too"};
+  for (int k = 1;; ++k) {
+    for (size_t i = 0; i < names.size(); ++i) folder.Write("out/" + names[i], previous[i]);
+    test::FailingCalls calls(k);
+    session.Dialogs.Messages.clear();
+    const bool exported = ExportGltf(session.TheModel, options, folder.File("out/body.gltf"),
+                                     session.Dialogs, session.Report, calls);
+    if (calls.Failed.empty()) {
+      EXPECT_TRUE(exported);
+      EXPECT_EQ(contents("out/"), fresh);
+      EXPECT_GT(k, 20);  // every file's calls were seen failing
+      break;
+    }
+    SCOPED_TRACE("call " + std::to_string(k) + " (" + calls.Failed + ") failed");
+    const std::vector<std::string> now = contents("out/");
+    EXPECT_TRUE(now == previous || now == fresh);
+    std::vector<std::string> left = test::FolderNames(folder.File("out"));
+    // A second name kept for a previous file while the new ones took their places stays only
+    // when removing it failed; the next write of that file clears it away.
+    if (calls.Failed == "unlink")
+      std::erase_if(left, [](const std::string& name) { return name[0] == '.'; });
+    EXPECT_EQ(left, names);
+    if (exported) {
+      EXPECT_EQ(now, fresh);
+      EXPECT_TRUE(session.Dialogs.Messages.empty());
+    } else {
+      ASSERT_EQ(session.Dialogs.Messages.size(), 1u);
+      EXPECT_EQ(session.Dialogs.Messages[0].Text.rfind("Runtime error in ExportGltf\n", 0), 0u);
+      EXPECT_NE(session.Dialogs.Messages[0].Text.find(calls.FailedText()), std::string::npos);
+    }
+  }
 }
 
 }  // namespace

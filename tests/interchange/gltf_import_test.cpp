@@ -7,10 +7,14 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <limits>
 
+#include "editor/editor.h"
 #include "interchange/gltf_export.h"
+#include "interchange/gltf_steps.h"
 #include "platform/files.h"
 #include "tests/interchange/gltf_fixture.h"
+#include "tests/support/choosers_fake.h"
 #include "tests/support/run_cli.h"
 
 namespace kav {
@@ -132,6 +136,10 @@ TEST_F(ImportFixture, StrongestJointNamesTheBoneMatchedByPosition) {
   EXPECT_TRUE(session.Dialogs.Messages.empty());
 }
 
+constexpr const char* kTooManyVertices =
+    "The glTF mesh has more vertices than the 5 vertices and 2 faces of the mesh can give (11). "
+    "Nothing was changed.";
+
 TEST_F(ImportFixture, RefusalsChangeNothing) {
   const ForeignVertex heavy{{0, 0, 0}, {1, 0, 0, 0}, {1, 0, 0, 0}};
   const std::vector<ForeignVertex> five(5, heavy);
@@ -158,7 +166,8 @@ TEST_F(ImportFixture, RefusalsChangeNothing) {
          return WriteForeign(folder, {"Root01", "Tip02"}, {heavy});
        },
        GltfMatch::ByIndex,
-       "The glTF mesh has 1 vertices, fewer than the 5 of the mesh. Nothing was changed."},
+       "The glTF mesh has 1 vertices, fewer than the 5 of the mesh. Import it by position "
+       "instead (\"Assign By Position\"). Nothing was changed."},
       {"joint outside the skin", [&] { return WriteForeign(folder, {"Root01"}, five); },
        GltfMatch::ByPosition, "Runtime error in ImportGltfWeights\na vertex names joint 1"},
       // Joints stored as floats: a weighted one that is no whole number in range is refused
@@ -189,7 +198,8 @@ TEST_F(ImportFixture, RefusalsChangeNothing) {
        GltfMatch::ByIndex,
        "Runtime error in ImportGltfWeights\na vertex names joint 0.5, which is not a joint "
        "number"},
-      // An accessor without data stands for zeros: its count alone must not take memory.
+      // An accessor without data stands for zeros: its count alone must not take memory, nor
+      // may many primitives of a few bytes each, which together asked for gigabytes.
       {"four billion zeros",
        [&] {
          return folder.Write(
@@ -199,7 +209,29 @@ TEST_F(ImportFixture, RefusalsChangeNothing) {
              R"({"POSITION":0}}]}],"nodes":[{"name":"Root01"},{"mesh":0,"skin":0}],)"
              R"("skins":[{"joints":[0]}]})");
        },
-       GltfMatch::ByPosition, "Runtime error in ImportGltfWeights\nan accessor is too long"},
+       GltfMatch::ByPosition, kTooManyVertices},
+      {"two hundred primitives of a million zeros",
+       [&] {
+         std::string accessors, primitives;
+         for (int i = 0; i < 200; ++i) {
+           const std::string n = std::to_string(i);
+           accessors += std::string(i ? "," : "") +
+                        R"({"componentType":5126,"count":1000000,"type":"VEC3"})";
+           primitives += std::string(i ? "," : "") + R"({"attributes":{"POSITION":)" + n + "}}";
+         }
+         return folder.Write("zeros.gltf",
+                             R"({"asset":{"version":"2.0"},"accessors":[)" + accessors +
+                                 R"(],"meshes":[{"primitives":[)" + primitives +
+                                 R"(]}],"nodes":[{"name":"Root01"},{"mesh":0,"skin":0}],)"
+                                 R"("skins":[{"joints":[0]}]})");
+       },
+       GltfMatch::ByPosition, kTooManyVertices},
+      // The fixture's skin has 5 vertices and 2 faces: 11 glTF vertices are all it can give.
+      {"one vertex too many",
+       [&] {
+         return WriteForeign(folder, {"Root01", "Tip02"}, std::vector(12, heavy));
+       },
+       GltfMatch::ByPosition, kTooManyVertices},
       {"not glTF", [&] { return folder.Write("foreign.glb", "solid cube\nendsolid\n"); },
        GltfMatch::ByIndex, "Cannot read the glTF file"},
       {"cut short",
@@ -220,6 +252,116 @@ TEST_F(ImportFixture, RefusalsChangeNothing) {
     ASSERT_EQ(session.Dialogs.Messages.size(), 1u);
     EXPECT_EQ(session.Dialogs.Messages[0].Text.substr(0, c.Message.size()), c.Message);
   }
+}
+
+// The fixture's vertices in glTF's frame, each bound to one joint (0 is Tip02, 1 Root01).
+std::vector<ForeignVertex> FixtureInGltf() {
+  const Vec3 places[5] = {{-1, 3, 2}, {0, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {-5, 5, 5}};
+  std::vector<ForeignVertex> out;
+  for (int v = 0; v < 5; ++v)
+    out.push_back({places[v], {static_cast<uint8_t>(v % 2), 0, 0, 0}, {1, 0, 0, 0}});
+  return out;
+}
+
+// A package that reorders the vertices on a round trip keeps their number: by index each would
+// take another vertex's bone. The import compares every place first and changes nothing.
+TEST_F(ImportFixture, ByIndexRefusesVerticesInAnotherOrder) {
+  std::vector<ForeignVertex> shuffled = FixtureInGltf();
+  std::swap(shuffled[0], shuffled[3]);
+  const std::string path = WriteForeign(folder, {"Tip02", "Root01"}, shuffled);
+  EXPECT_FALSE(Import(path, GltfMatch::ByIndex));
+  EXPECT_EQ(Body().VertexBones.Raw(), (std::vector<int16_t>(5, 0)));
+  ASSERT_EQ(session.Dialogs.Messages.size(), 1u);
+  EXPECT_EQ(session.Dialogs.Messages[0].Text,
+            "Vertex 1 of the mesh is at (1, 2, 3), but glTF vertex 0 is at (0, 1, 0): the file "
+            "holds the vertices in another order. Import it by position instead (\"Assign By "
+            "Position\"). Nothing was changed.");
+
+  // By position the same file gives every vertex its own bone.
+  session.Dialogs.Messages.clear();
+  ASSERT_TRUE(Import(path, GltfMatch::ByPosition));
+  EXPECT_EQ(Body().VertexBones.Raw(), (std::vector<int16_t>{2, 1, 2, 1, 2}));
+}
+
+// In order, a vertex may lie anywhere within the match distance of its mesh vertex, as a
+// package that rounds the places writes it; one step further is another place.
+TEST_F(ImportFixture, ByIndexAcceptsPlacesWithinTheMatchDistance) {
+  std::vector<ForeignVertex> near = FixtureInGltf();
+  near[2].Position = Vec3{-1.0019f, 0.0019f, -0.0019f};
+  ASSERT_TRUE(Import(WriteForeign(folder, {"Tip02", "Root01"}, near), GltfMatch::ByIndex));
+  EXPECT_EQ(Body().VertexBones.Raw(), (std::vector<int16_t>{2, 1, 2, 1, 2}));
+
+  for (int16_t& b : Body().VertexBones) b = 0;
+  near[4].Position.y = 5.0021f;
+  EXPECT_FALSE(Import(WriteForeign(folder, {"Tip02", "Root01"}, near), GltfMatch::ByIndex));
+  EXPECT_EQ(Body().VertexBones.Raw(), (std::vector<int16_t>(5, 0)));
+  ASSERT_EQ(session.Dialogs.Messages.size(), 1u);
+  const std::string want =
+      "Vertex 5 of the mesh is at (5, 5, 5), but glTF vertex 4 is at (5, 5, 5.0021):";
+  EXPECT_EQ(session.Dialogs.Messages[0].Text.substr(0, want.size()), want);
+}
+
+// The export writes a coordinate that is not finite as 0; read back by index, such a vertex is
+// where the file put it.
+TEST_F(ImportFixture, ByIndexTakesBackVerticesExportedFromPlacesThatAreNotFinite) {
+  Body().Vertices[2] = Vec3{std::numeric_limits<float>::quiet_NaN(), 1, 2};
+  Body().Vertices[4] = Vec3{0, std::numeric_limits<float>::infinity(), 0};
+  const std::vector<int16_t> bones{1, 2, 2, 1, 2};
+  Body().VertexBones.Raw() = bones;
+  const std::string glb = folder.File("body.glb");
+  ASSERT_TRUE(ExportGltf(session.TheModel,
+                         ExportOptionsFor(session.Edit, folder.File("m.vhm"), true), glb,
+                         session.Dialogs, session.Report));
+  for (int16_t& b : Body().VertexBones) b = 0;
+  ASSERT_TRUE(Import(glb, GltfMatch::ByIndex));
+  EXPECT_EQ(Body().VertexBones.Raw(), bones);
+}
+
+// The window's File > "Import Weights from glTF..." refuses the same way: a message box, and no
+// step to take back.
+TEST_F(ImportFixture, TheWindowsImportRefusesAnotherOrderWithoutAStep) {
+  std::vector<ForeignVertex> shuffled = FixtureInGltf();
+  std::swap(shuffled[1], shuffled[2]);
+  const std::string path = WriteForeign(folder, {"Tip02", "Root01"}, shuffled);
+  Settings settings;
+  AliasTable aliases;
+  test::ScriptedChoosers choosers;
+  Editor editor{session.TheModel,
+                session.Edit,
+                settings,
+                aliases,
+                {session.Dialogs, session.Report, choosers}};
+  session.Dialogs.Files.push_back(path);
+  choosers.WeightsAnswers.push_back(WeightsMode::ByIndex);
+  std::string dialogPath;
+  EXPECT_FALSE(ImportGltfWeightsAsking(editor, dialogPath));
+  EXPECT_EQ(editor.History().StepCount(), 0u);
+  EXPECT_EQ(Body().VertexBones.Raw(), (std::vector<int16_t>(5, 0)));
+  ASSERT_EQ(session.Dialogs.Messages.size(), 1u);
+  EXPECT_EQ(session.Dialogs.Messages[0].Text.substr(0, 30), "Vertex 2 of the mesh is at (0,");
+  EXPECT_NE(session.Dialogs.Messages[0].Text.find("(\"Assign By Position\")"), std::string::npos);
+}
+
+// On the command line the refusal is exit status 1 with no file written, and names the option.
+TEST(GltfCli, ImportByIndexOfAnotherOrderWritesNothing) {
+  ScratchFolder folder;
+  const std::string model = test::WriteGltfFixture(folder);
+  std::vector<ForeignVertex> shuffled = FixtureInGltf();
+  std::rotate(shuffled.begin(), shuffled.begin() + 1, shuffled.end());
+  const std::string glb = WriteForeign(folder, {"Tip02", "Root01"}, shuffled);
+  const test::CliResult refused =
+      test::RunCli({"import-weights", model, glb, folder.File("out.vhm")});
+  EXPECT_EQ(refused.Status, 1);
+  EXPECT_NE(refused.Err.find("Vertex 1 of the mesh is at (1, 2, 3), but glTF vertex 0 is at (0, "
+                             "0, 0)"),
+            std::string::npos)
+      << refused.Err;
+  EXPECT_NE(refused.Err.find("Import it by position instead (--by position)."), std::string::npos)
+      << refused.Err;
+  EXPECT_FALSE(FileExists(folder.File("out.vhm")));
+  EXPECT_EQ(test::RunCli({"import-weights", model, glb, folder.File("out.vhm"), "--by", "position"})
+                .Status,
+            0);
 }
 
 // Export followed by import by index gives back every assignment of the sample, for the skin
@@ -249,6 +391,9 @@ TEST_F(ImportFixture, TheOtherSkinOfTheModelIsNotTakenForTheEditedOne) {
 // all bound to joint 0, "Tip02".
 std::string WriteWithOuterBuffer(const ScratchFolder& folder, const std::string& name) {
   std::string bin(160, '\0');
+  // The fixture's vertices in glTF's frame, so that they match by index too.
+  const float places[15] = {-1, 3, 2, 0, 0, 0, -1, 0, 0, 0, 0, 1, -5, 5, 5};
+  std::memcpy(&bin[0], places, sizeof places);
   for (int v = 0; v < 5; ++v) {
     bin[60 + v * 4] = 0;  // joint 0
     const float one = 1;
@@ -309,6 +454,39 @@ TEST_F(ImportFixture, BrokenFileMessagesStayShort) {
     EXPECT_LE(detail.size(), 200u) << detail;
     EXPECT_EQ(detail.find("AAAA"), std::string::npos);
     EXPECT_EQ(detail.find('\xff'), std::string::npos);
+  }
+}
+
+// A name or a reference of any length in the file is quoted by its first few dozen characters.
+TEST_F(ImportFixture, MessagesQuoteAFewDozenCharactersOfTheFile) {
+  const std::string longName(5000, 'Q');
+  const ForeignVertex heavy{{0, 0, 0}, {1, 0, 0, 0}, {1, 0, 0, 0}};
+  const std::string buffer =
+      R"(,"bufferViews":[{"buffer":0,"byteLength":12}],"accessors":[{"bufferView":0,)"
+      R"("componentType":5126,"count":1,"type":"VEC3"}],"meshes":[{"primitives":[{"attributes":)"
+      R"({"POSITION":0}}]}],"nodes":[{"name":"Root01"},{"mesh":0,"skin":0}],)"
+      R"("skins":[{"joints":[0]}]})";
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {WriteForeign(folder, {"Root01", longName}, std::vector(5, heavy)), "The glTF joint \"QQQQ"},
+      {folder.Write("missing.gltf", R"({"asset":{"version":"2.0"},"buffers":[{"uri":")" + longName +
+                                        R"(.bin","byteLength":12}])" + buffer),
+       "File not found : QQQQ"},
+      // Twelve bytes promised, far more given.
+      {folder.Write("data.gltf",
+                    R"({"asset":{"version":"2.0"},"buffers":[{"uri":"data:application/)"
+                    R"(octet-stream;base64,)" +
+                        std::string(5000, 'Q') + R"(","byteLength":12}])" + buffer),
+       "Failed to decode 'uri' : data:application/"},
+  };
+  for (const auto& [path, start] : files) {
+    SCOPED_TRACE(start);
+    session.Dialogs.Messages.clear();
+    EXPECT_FALSE(Import(path, GltfMatch::ByIndex));
+    ASSERT_EQ(session.Dialogs.Messages.size(), 1u);
+    const std::string& text = session.Dialogs.Messages[0].Text;
+    EXPECT_NE(text.find(start), std::string::npos) << text;
+    EXPECT_LE(text.size(), path.size() + 160) << text;
+    EXPECT_EQ(text.find(std::string(41, 'Q')), std::string::npos) << text;
   }
 }
 

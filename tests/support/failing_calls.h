@@ -66,6 +66,9 @@ class FailingCalls : public SystemCalls {
     if (r == 0) RenamedOnto.push_back(std::filesystem::path(to).filename().string());
     return r;
   }
+  int Link(const char* from, const char* to) override {
+    return Fails("link") ? -1 : SystemCalls::Link(from, to);
+  }
   int Unlink(const char* p) override { return Fails("unlink") ? -1 : SystemCalls::Unlink(p); }
 
  private:
