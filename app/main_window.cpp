@@ -122,6 +122,7 @@ void frmMain::Start(const std::string& commandLinePath) {
   if (!standIn && !state_.GLReady) glFailed();
   if (!commandLinePath.empty()) OpenFile(FullPath(commandLinePath));
   if (log_->isVisible()) log_->ShowLog();
+  activateWindow();
 }
 
 void frmMain::AppShutdown() {
