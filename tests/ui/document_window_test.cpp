@@ -236,7 +236,7 @@ TEST_F(DocumentWindow, AFileCutShortOpensWithOneBoxAndOneLogLine) {
       "The file ends inside the block of instance \"Raptor\" that starts on line 30; the rest "
       "of the model is missing.";
   ASSERT_FALSE(ui.Messages.empty());
-  EXPECT_EQ(ui.Messages.back().Text, notice);
+  EXPECT_EQ(ui.Messages.front().Text, notice);
   EXPECT_EQ(std::count_if(ui.Messages.begin(), ui.Messages.end(),
                           [&](const ShownMessage& m) { return m.Text == notice; }),
             1);
