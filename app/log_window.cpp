@@ -113,6 +113,11 @@ std::string frmLog::Text() const {
   return text;
 }
 
+std::string frmLog::LastLine() const {
+  if (lineCount_ == 0) return {};
+  return ToLatin1(txtLog_->document()->lastBlock().text());
+}
+
 void frmLog::closeEvent(QCloseEvent* event) {
   if (allowClose_) {
     event->accept();

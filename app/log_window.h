@@ -22,6 +22,8 @@ class frmLog : public QWidget {
   void Clear();
   // The whole log, every line ended by CR LF.
   std::string Text() const;
+  // The line logged last, empty without any.
+  std::string LastLine() const;
   // From now on closing really closes (shut-down).
   void AllowClose() { allowClose_ = true; }
 

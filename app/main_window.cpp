@@ -212,6 +212,7 @@ void frmMain::DiscardModel() {
   textures_.ClearTextures();
   state_.TheModel.SkinMesh = 0;
   state_.TheModel.ShadowMesh = 0;
+  report_->SetStatus("toolhelp", "Ready...");  // nothing said of the old model is true now
 }
 
 void frmMain::ResetEditing() {
@@ -234,8 +235,11 @@ void frmMain::RefreshBoneLists() { Editing().RefreshBoneLists(UseAliases()); }
 
 void frmMain::ModelChanged(const ModelChange& change) {
   switch (change.Kind) {
+    // Every operation replaces what the panel said before it; one that has more to say (a
+    // mirror's or an auto-assign's counts) says it right after.
     case ChangeKind::Done:
       editNames_.push_back(change.StepName);
+      report_->SetStatus("toolhelp", "Done: " + change.StepName);
       break;
     case ChangeKind::Undone:
       report_->SetStatus("toolhelp", "Undone: " + change.StepName);
@@ -244,6 +248,7 @@ void frmMain::ModelChanged(const ModelChange& change) {
       report_->SetStatus("toolhelp", "Redone: " + change.StepName);
       break;
     case ChangeKind::Unchanged:
+      report_->SetStatus("toolhelp", "Ready...");
       break;
   }
   Editing().ShowModelChange();

@@ -1,5 +1,7 @@
 #include "editor/commands.h"
 
+#include <algorithm>
+
 #include "tools/model_tools.h"
 #include "weights/assign.h"
 #include "weights/skin_select.h"
@@ -104,11 +106,27 @@ void LoadWeightsAsking(Editor& editor, std::string& dialogPath) {
 
 AutoAssignResult AutoAssignMesh(Editor& editor, int32_t mesh) {
   AutoAssignResult result = AutoAssignResult::NoMesh;
+  const auto unassigned = [&editor, mesh] {
+    const Model& model = editor.TheModel();
+    if (!model.IsValidMesh(mesh)) return int32_t{0};
+    const auto& bones = model.Meshes[mesh].VertexBones.Raw();
+    return static_cast<int32_t>(std::count(bones.begin(), bones.end(), int16_t{0}));
+  };
+  const int32_t before = unassigned();
   editor.Run(StepNames::AutoAssign, [&](ModelEdit& edit) {
     result = AutoAssign(edit, editor.State(), editor.Dialogs(), mesh);
     return result == AutoAssignResult::Done;
   });
+  if (result == AutoAssignResult::Done) {
+    const int32_t after = unassigned();
+    editor.Report().SetStatus("toolhelp", AutoAssignReportText(before - after, after));
+  }
   return result;
+}
+
+std::string AutoAssignReportText(int32_t assigned, int32_t leftUnassigned) {
+  return "Assigned " + std::to_string(assigned) + " vertices to their nearest skin bone; " +
+         std::to_string(leftUnassigned) + " stay unassigned.";
 }
 
 bool RenameMeshAsking(Editor& editor) {

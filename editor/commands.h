@@ -52,8 +52,10 @@ bool MirrorEditedMesh(Editor& editor, const MirrorOptions& options);
 bool LoadWeightsFile(Editor& editor, const std::string& path);
 // The same, after the file dialog (which follows and updates dialogPath).
 void LoadWeightsAsking(Editor& editor, std::string& dialogPath);
-// "Auto-Assign Weights..." on the mesh (as chosen; 0 or -1 for none).
+// "Auto-Assign Weights..." on the mesh (as chosen; 0 or -1 for none). When done, the status
+// text says how many vertices it assigned (AutoAssignReportText).
 AutoAssignResult AutoAssignMesh(Editor& editor, int32_t mesh);
+std::string AutoAssignReportText(int32_t assigned, int32_t leftUnassigned);
 // "Rename Mesh...": the mesh chooser and the input box, then the renaming.
 bool RenameMeshAsking(Editor& editor);
 // "Re-generate Normals...": on the mesh. False when it is not valid.
