@@ -11,7 +11,7 @@
 
 namespace kav {
 
-frmAbout::frmAbout(QWidget* owner, const QIcon& icon, std::function<void(const QUrl&)> openUrl)
+frmAbout::frmAbout(QWidget* owner, const QIcon& icon, std::function<bool(const QUrl&)> openUrl)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                          Qt::WindowCloseButtonHint),
       openUrl_(std::move(openUrl)) {
@@ -66,6 +66,7 @@ bool frmAbout::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseMove) return true;
     if (event->type() == QEvent::MouseButtonRelease) {
       QUrl url(ProgramWebAddress);
+      // Whether a browser came is the user's to see; the box has nothing to add.
       if (openUrl_)
         openUrl_(url);
       else

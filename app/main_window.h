@@ -39,7 +39,7 @@ class GLView;
 struct MainWindowOptions {
   Ui* Dialogs = nullptr;                     // nullptr: Qt's dialogs
   std::string ProgramFolder;                 // empty: the folder of the running program
-  std::function<void(const QUrl&)> OpenUrl;  // empty: the desktop's default viewer
+  std::function<bool(const QUrl&)> OpenUrl;  // empty: the desktop's default viewer
   Choosers* EditChoosers = nullptr;          // nullptr: frmBones, frmMeshes and frmWeights
   // The choices of "Mirror Weights", nullopt for Cancel; empty: frmMirror.
   std::function<std::optional<MirrorOptions>()> AskMirror;
@@ -119,7 +119,7 @@ class frmMain : public QMainWindow, private DocumentHost, private EditorListener
   AppState state_;
   std::unique_ptr<Ui> ownUi_;
   Ui* ui_;
-  std::function<void(const QUrl&)> openUrl_;
+  std::function<bool(const QUrl&)> openUrl_;
   std::unique_ptr<Choosers> ownChoosers_;
   Choosers* choosers_;
   std::function<std::optional<MirrorOptions>()> askMirror_;

@@ -24,5 +24,19 @@ TEST_F(Readouts, ACutFileSaysSoBeforeWhatFollowsFromIt) {
   EXPECT_EQ(window->Log().Text().rfind(notice + "\r\n", 0), 0u) << window->Log().Text();
 }
 
+// Where no viewer takes the readme, the user learns where the file is instead of nothing.
+TEST_F(Readouts, AReadmeNoViewerTakesNamesItsFile) {
+  Start();
+  Spit(programFolder / "readme.html", "<html></html>");
+  urlOpens = false;
+  Trigger("mnuHelpReadme");
+  ASSERT_EQ(openedUrls.size(), 1u);
+  ASSERT_EQ(ui.Messages.size(), 1u);
+  EXPECT_EQ(ui.Messages[0].Text,
+            "No viewer for the readme was found on this system. The readme is the file\n" +
+                programFolder / "readme.html");
+  EXPECT_EQ(ui.Messages[0].Icon, MsgIcon::Information);
+}
+
 }  // namespace
 }  // namespace kav::test

@@ -90,6 +90,7 @@ class WindowTest : public testing::Test {
   int mirrorAsked = 0;
   TempFolder programFolder;
   std::vector<QUrl> openedUrls;
+  bool urlOpens = true;  // whether a viewer takes the addresses handed to it
   std::unique_ptr<frmMain> window;
 
   void SetUp() override;
