@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
+#include "app/dialog_frame.h"
 #include "app/form_font.h"
 #include "app/text.h"
 #include "platform/ui.h"
@@ -12,9 +13,7 @@
 namespace kav {
 
 frmAbout::frmAbout(QWidget* owner, const QIcon& icon, std::function<bool(const QUrl&)> openUrl)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                         Qt::WindowCloseButtonHint),
-      openUrl_(std::move(openUrl)) {
+    : QDialog(owner, DialogFrame()), openUrl_(std::move(openUrl)) {
   setObjectName("frmAbout");
   setWindowTitle("About");
   setFixedSize(233, 145);

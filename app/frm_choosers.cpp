@@ -7,6 +7,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "app/dialog_frame.h"
+
 namespace kav {
 namespace {
 
@@ -29,7 +31,7 @@ QHBoxLayout* OkCancelRow(QDialog* dialog, QPushButton** ok) {
 ListChooserDialog::ListChooserDialog(const QString& objectName, const QString& caption,
                                      const QString& listName, const QStringList& lines, int current,
                                      QWidget* parent)
-    : QDialog(parent) {
+    : QDialog(parent, DialogFrame(false)) {
   setObjectName(objectName);
   setWindowTitle(caption);
   setModal(true);
@@ -57,7 +59,8 @@ int RunListChooser(const QString& objectName, const QString& caption, const QStr
   return dialog.Result();
 }
 
-WeightsModeDialog::WeightsModeDialog(QWidget* parent, const QString& title) : QDialog(parent) {
+WeightsModeDialog::WeightsModeDialog(QWidget* parent, const QString& title)
+    : QDialog(parent, DialogFrame()) {
   setObjectName(QStringLiteral("frmWeights"));
   setWindowTitle(title);
   // Wide enough for the title bar to show the whole title beside the frame's buttons (the

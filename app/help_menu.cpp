@@ -46,7 +46,7 @@ void ShowReadme(Ui& ui, const std::string& programFolder, const OpenUrlFunction&
   const bool shown = openUrl ? openUrl(url) : OpenInDesktopViewer(url);
   if (!shown)
     ui.MessageBox(
-        "No viewer for the readme was found on this system. The readme is the file\n" + path,
+        "No viewer for the readme was found on this system.\nThe readme is the file\n" + path,
         MsgIcon::Information, MsgButtons::Ok);
 }
 

@@ -1,10 +1,22 @@
 // What the window tells the user after an operation: the order of the load's messages, the
 // status bar's first panel, the files it is handed, the dialogs' frames and the room the
 // panels take in a larger window.
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QInputDialog>
 #include <QLabel>
+#include <QMessageBox>
 #include <QTest>
+#include <QTreeView>
 
+#include "app/about_box.h"
+#include "app/frm_choosers.h"
+#include "app/frm_mirror.h"
+#include "app/frm_new.h"
+#include "app/gl_info_dialog.h"
+#include "app/qt_ui.h"
 #include "tests/ui/window_fixture.h"
+#include "viewport/gl_info.h"
 
 namespace kav::test {
 namespace {
@@ -33,9 +45,102 @@ TEST_F(Readouts, AReadmeNoViewerTakesNamesItsFile) {
   ASSERT_EQ(openedUrls.size(), 1u);
   ASSERT_EQ(ui.Messages.size(), 1u);
   EXPECT_EQ(ui.Messages[0].Text,
-            "No viewer for the readme was found on this system. The readme is the file\n" +
+            "No viewer for the readme was found on this system.\nThe readme is the file\n" +
                 programFolder / "readme.html");
   EXPECT_EQ(ui.Messages[0].Icon, MsgIcon::Information);
+}
+
+// A dialog's frame has a title and a close box, and no minimise or maximise box.
+void ExpectDialogFrame(const QWidget* dialog) {
+  SCOPED_TRACE(dialog->metaObject()->className());
+  const Qt::WindowFlags flags = dialog->windowFlags();
+  EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
+  EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
+  EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+  EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+  EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+  EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+}
+
+TEST_F(Readouts, EveryDialogHasADialogFrame) {
+  Start();
+  std::filesystem::create_directory(programFolder / "presets");
+  std::string dialogPath;
+  ExpectDialogFrame(std::make_unique<frmAbout>(window.get(), window->windowIcon(), nullptr).get());
+  ExpectDialogFrame(
+      std::make_unique<NewDialog>(ui, dialogPath, programFolder.Path(), window.get()).get());
+  ExpectDialogFrame(std::make_unique<MirrorDialog>(window.get()).get());
+  ExpectDialogFrame(std::make_unique<WeightsModeDialog>(window.get()).get());
+  ExpectDialogFrame(std::make_unique<ListChooserDialog>("frmBones", "Bones", "lstBones",
+                                                        QStringList{"NONE"}, 0, window.get())
+                        .get());
+  ExpectDialogFrame(std::make_unique<frmGLInfo>(window.get(), GLInfo{}).get());
+
+  // The program's message boxes, input boxes and file dialogs.
+  QtUi qtUi(window.get());
+  int seen = 0;
+  ModalWatch watch([&seen](QWidget* modal) {
+    ++seen;
+    ExpectDialogFrame(modal);
+    modal->close();
+  });
+  qtUi.MessageBox("File saved.", MsgIcon::Information, MsgButtons::Ok);
+  qtUi.InputBox("Name:", "Rename Mesh", "Body");
+  qtUi.OpenFileDialog("Open File", "Model Files (*.vhm)|*.vhm", programFolder.Path());
+  EXPECT_EQ(seen, 3);
+}
+
+// "File saved." is short, but the box is wide enough for its caption beside the close box.
+TEST_F(Readouts, AShortMessageShowsItsCaptionWhole) {
+  Start();
+  QtUi qtUi(window.get());
+  bool acted = false;
+  auto watch = WhenModal<QMessageBox>(
+      nullptr,
+      [](QMessageBox* box) {
+        QFont title = box->font();
+        title.setBold(true);
+        const int caption = QFontMetrics(title).horizontalAdvance(box->windowTitle());
+        EXPECT_EQ(box->windowTitle().toStdString(), "Kavernis");
+        // The caption, a close box and the frame's icon each about a title bar's height wide.
+        EXPECT_GE(box->width(), caption + 3 * 24) << "caption " << caption;
+        box->close();
+      },
+      acted);
+  qtUi.MessageBox("File saved.", MsgIcon::Information, MsgButtons::Ok);
+  EXPECT_TRUE(acted);
+}
+
+// The file dialog's columns show a file's size, type and date whole.
+TEST_F(Readouts, TheFileDialogShowsSizesWhole) {
+  Start();
+  TempFolder dir;
+  Spit(dir / "raptor.vhm", std::string(714297, ' '));
+  Spit(dir / "a_model_file_with_a_rather_long_name_that_takes_room.vhm", "x");
+  QtUi qtUi(window.get());
+  bool acted = false;
+  auto watch = WhenModal<QFileDialog>(
+      nullptr,
+      [](QFileDialog* dialog) {
+        auto* files = dialog->findChild<QTreeView*>();
+        ASSERT_NE(files, nullptr);
+        files->show();  // the detail view, as a user switches to it
+        QAbstractItemModel* model = files->model();
+        const QModelIndex root = files->rootIndex();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return model->rowCount(root) == 2; }));
+        QTest::qWait(50);
+        QApplication::processEvents();
+        // What the view itself needs to draw every value of the column without an ellipsis.
+        for (int column = 1; column < model->columnCount(root); ++column)
+          EXPECT_GE(files->header()->sectionSize(column),
+                    static_cast<QAbstractItemView*>(files)->sizeHintForColumn(column))
+              << "column " << column;
+        EXPECT_EQ(files->header()->sectionResizeMode(0), QHeaderView::Stretch);
+        dialog->reject();
+      },
+      acted);
+  qtUi.OpenFileDialog("Open File", "Model Files (*.vhm)|*.vhm", dir.Path());
+  EXPECT_TRUE(acted);
 }
 
 }  // namespace
