@@ -102,8 +102,9 @@ TEST_F(Readouts, AShortMessageShowsItsCaptionWhole) {
         title.setBold(true);
         const int caption = QFontMetrics(title).horizontalAdvance(box->windowTitle());
         EXPECT_EQ(box->windowTitle().toStdString(), "Kavernis");
-        // The caption, a close box and the frame's icon each about a title bar's height wide.
-        EXPECT_GE(box->width(), caption + 3 * 24) << "caption " << caption;
+        // Beside the caption a window manager's title bar holds the frame's icon and up to
+        // three boxes, each about as wide as the bar is high, and its margins.
+        EXPECT_GE(box->width(), caption + 4 * 22 + 16) << "caption " << caption;
         box->close();
       },
       acted);
