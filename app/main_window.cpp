@@ -18,8 +18,11 @@
 #include "app/qt_ui.h"
 #include "app/raw_paths.h"
 #include "app/text.h"
+#include "editor/commands.h"
+#include "model/strings.h"
 #include "model/vhm_reader.h"
 #include "platform/data_folder.h"
+#include "platform/files.h"
 #include "platform/version.h"
 #include "viewport/cameras.h"
 #include "viewport/view_input.h"
@@ -160,6 +163,29 @@ void frmMain::SetCaption(const std::string& fileName) {
   QString title = "KVRN " + Latin1(ProgramVersionText());
   if (!fileName.empty()) title += " - [" + DisplayText(fileName) + "]";
   setWindowTitle(title);
+}
+
+void frmMain::DropFile(const std::string& path) {
+  if (LowerAscii(ExtensionOf(path)) != "wif" || !FileExists(path)) {
+    doc_.DropFile(path);
+    return;
+  }
+  const std::string name = "\"" + FileTitle(path) + "\"";
+  if (!state_.Doc.FileOpen) {
+    ui_->MessageBox("No model is open. Open the model first, then drop the weights file " + name +
+                        " on the window to load it into its mesh.",
+                    MsgIcon::Exclamation, MsgButtons::Ok);
+    return;
+  }
+  const Model& model = state_.TheModel;
+  if (!model.IsValidMesh(state_.Edit.EditedMesh(model))) {
+    ui_->MessageBox(std::string("No ") + (state_.Edit.EditTarget == 1 ? "shadow" : "skin") +
+                        " mesh is selected, so the weights file " + name +
+                        " has no mesh to load into.",
+                    MsgIcon::Exclamation, MsgButtons::Ok);
+    return;
+  }
+  LoadWeightsFile(editor_, path);
 }
 
 void frmMain::changeEvent(QEvent* event) {

@@ -66,7 +66,9 @@ class frmMain : public QMainWindow, private DocumentHost, private EditorListener
 
   void SetCaption(const std::string& fileName) override;
   void OpenFile(const std::string& path) { doc_.OpenFile(path); }
-  void DropFile(const std::string& path) { doc_.DropFile(path); }
+  // A dropped model file opens; a dropped weights file loads into the edited mesh, as
+  // "Load..." does.
+  void DropFile(const std::string& path);
   void SetCamera(int16_t cameraMode) { viewCommands_->SetCamera(cameraMode); }
   void SetToolMode(int16_t toolMode) { viewCommands_->SetToolMode(toolMode); }
   void RenderFrame();

@@ -6,6 +6,8 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
 #include <QTest>
 #include <QTreeView>
 
@@ -142,6 +144,57 @@ TEST_F(Readouts, TheFileDialogShowsSizesWhole) {
       acted);
   qtUi.OpenFileDialog("Open File", "Model Files (*.vhm)|*.vhm", dir.Path());
   EXPECT_TRUE(acted);
+}
+
+void DropOn(QWidget* window, const std::string& file) {
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(QString::fromStdString(file))});
+  QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(window, &enter);
+  ASSERT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(window, &drop);
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
+
+// A weights file dropped on the window loads into the edited mesh as "Load..." does, with its
+// questions and the by-index or by-position choice; without a model the user is told why not.
+TEST_F(Readouts, ADroppedWeightsFileLoadsIntoTheEditedMesh) {
+  Start();
+  TempFolder dir;
+  const std::string wif = dir / "Raptor.WIF";
+  Spit(wif, std::string(40, '\0'));
+  DropOn(window.get(), wif);
+  ASSERT_EQ(ui.Messages.size(), 1u);
+  EXPECT_EQ(ui.Messages[0].Text,
+            "No model is open. Open the model first, then drop the weights file \"Raptor.WIF\" "
+            "on the window to load it into its mesh.");
+  EXPECT_FALSE(window->State().Doc.FileOpen);
+  EXPECT_EQ(choosers.WeightsShown, 0);
+
+  window->OpenFile(kExample);
+  Settle();
+  ui.Messages.clear();
+  const Mesh& skin = window->State().TheModel.Meshes[window->State().TheModel.SkinMesh];
+  const std::vector<int16_t> saved = skin.VertexBones.Raw();
+  ASSERT_NE(saved, std::vector<int16_t>(saved.size(), 0));
+  ui.Files = {wif};
+  window->findChild<QPushButton*>("cmdSaveWeights")->click();
+  Settle();
+  ASSERT_EQ(ui.Messages.size(), 1u);
+  ASSERT_EQ(ui.Messages[0].Text, "File saved.");
+  ui.Answers = {MsgAnswer::Yes};
+  window->findChild<QPushButton*>("cmdUnAssign")->click();  // "NONE" is active: every vertex
+  Settle();
+  ASSERT_EQ(skin.VertexBones.Raw(), std::vector<int16_t>(saved.size(), 0));
+
+  choosers.WeightsAnswers = {WeightsMode::ByPosition};
+  DropOn(window.get(), wif);
+  EXPECT_EQ(choosers.WeightsShown, 1);
+  EXPECT_EQ(skin.VertexBones.Raw(), saved);
+  EXPECT_EQ(window->EditNames().back(), "Load Weights");
+  EXPECT_TRUE(window->State().Doc.FileOpen) << "the model stays open";
+  EXPECT_EQ(window->State().Doc.FileName, kExample);
 }
 
 }  // namespace
