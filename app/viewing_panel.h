@@ -3,6 +3,9 @@
 // its Play and Stop buttons.
 #include <QFrame>
 #include <QListWidget>
+#include <memory>
+
+#include "app/panel_widgets.h"
 
 namespace kav {
 
@@ -12,9 +15,12 @@ class ViewingPanel : public QFrame {
   explicit ViewingPanel(QWidget* parent);
 
   QListWidget* Animations() const { return lstAnimation_; }
+  // Taller by extraHeight than its places: the animation list takes the room.
+  void Stretch(int extraHeight) { stretch_->Apply(extraHeight); }
 
  private:
   QListWidget* lstAnimation_;
+  std::unique_ptr<PanelStretch> stretch_;
 };
 
 }  // namespace kav

@@ -5,9 +5,11 @@
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QTreeView>
 
@@ -195,6 +197,44 @@ TEST_F(Readouts, ADroppedWeightsFileLoadsIntoTheEditedMesh) {
   EXPECT_EQ(window->EditNames().back(), "Load Weights");
   EXPECT_TRUE(window->State().Doc.FileOpen) << "the model stays open";
   EXPECT_EQ(window->State().Doc.FileName, kExample);
+}
+
+// In a larger window the bone lists take the room below them: maximised, the sample raptor's
+// skin bones all show. In the smallest window every control stands in its place.
+TEST_F(Readouts, ATallerWindowGivesTheBoneListsTheRoom) {
+  Start(KAV_SAMPLES "/raptor.vhm");
+  window->findChild<QTabWidget*>("tabMain")->setCurrentIndex(1);
+  auto* list = window->findChild<QListWidget*>("lstSkinBones");
+  ASSERT_GE(list->count(), 20);
+  auto rowsShown = [list] {
+    int shown = 0;
+    for (int row = 0; row < list->count(); ++row)
+      if (list->viewport()->rect().contains(list->visualItemRect(list->item(row)))) ++shown;
+    return shown;
+  };
+  Settle();
+  EXPECT_EQ(list->geometry(), QRect(0, 48, 163, 134));
+  EXPECT_EQ(window->findChild<QWidget*>("Frame1")->geometry(), QRect(0, 348, 163, 25));
+  EXPECT_LT(rowsShown(), list->count());
+
+  window->resize(1590, 960);
+  Settle();
+  EXPECT_EQ(rowsShown(), list->count());
+  EXPECT_EQ(list->geometry(), QRect(0, 48, 163, 134 + 960 - 508));
+  // The controls below the list moved down with it, and all stay inside the tab strip.
+  auto* panel = window->findChild<QWidget*>("fraEditing");
+  auto* tabs = window->findChild<QTabWidget*>("tabMain");
+  EXPECT_EQ(window->findChild<QWidget*>("Frame1")->geometry(), QRect(0, 348 + 960 - 508, 163, 25));
+  EXPECT_EQ(window->findChild<QPushButton*>("cmdSelectSkinMesh")->geometry().top(),
+            188 + 960 - 508);
+  EXPECT_LE(panel->geometry().bottom(), tabs->geometry().bottom());
+  EXPECT_EQ(window->findChild<QListWidget*>("lstShadowBones")->geometry(), list->geometry());
+  EXPECT_EQ(window->findChild<QListWidget*>("lstAnimation")->height(), 186 + 960 - 508);
+
+  window->resize(660, 508);
+  Settle();
+  EXPECT_EQ(list->geometry(), QRect(0, 48, 163, 134));
+  EXPECT_EQ(window->findChild<QWidget*>("Frame1")->geometry(), QRect(0, 348, 163, 25));
 }
 
 }  // namespace
