@@ -63,9 +63,6 @@ WeightsModeDialog::WeightsModeDialog(QWidget* parent, const QString& title)
     : QDialog(parent, DialogFrame()) {
   setObjectName(QStringLiteral("frmWeights"));
   setWindowTitle(title);
-  // Wide enough for the title bar to show the whole title beside the frame's buttons (the
-  // frame's font is often bold, hence the quarter more).
-  setMinimumWidth(fontMetrics().horizontalAdvance(title) * 5 / 4 + 100);
   setModal(true);
   byIndex_ = new QRadioButton(QStringLiteral("Assign By Index"), this);
   byIndex_->setObjectName(QStringLiteral("optAssignMode"));
@@ -82,6 +79,13 @@ WeightsModeDialog::WeightsModeDialog(QWidget* parent, const QString& title)
   layout->addWidget(byIndex_);
   layout->addWidget(byPosition_);
   layout->addLayout(OkCancelRow(this, &ok));
+  // Wide enough for the title bar to show the whole title beside the frame's buttons (the
+  // frame's font is often bold, hence the quarter more).
+  const QMargins margins = layout->contentsMargins();
+  layout->addSpacerItem(new QSpacerItem(
+      fontMetrics().horizontalAdvance(title) * 5 / 4 + 100 - margins.left() - margins.right(), 0,
+      QSizePolicy::Fixed, QSizePolicy::Fixed));
+  layout->setSizeConstraint(QLayout::SetFixedSize);  // a fixed dialog border
   connect(ok, &QPushButton::clicked, this, [this] {
     result_ = WeightsChooserResult(true, byPosition_->isChecked() ? 1 : 0);
     accept();

@@ -63,6 +63,7 @@ MirrorDialog::MirrorDialog(QWidget* parent) : QDialog(parent, DialogFrame()) {
   layout->addWidget(unassign_);
   layout->addWidget(note);
   layout->addLayout(buttons);
+  layout->setSizeConstraint(QLayout::SetFixedSize);  // a fixed dialog border
 }
 
 MirrorOptions MirrorDialog::Choice() const {

@@ -73,8 +73,17 @@ TEST_F(Readouts, EveryDialogHasADialogFrame) {
   ExpectDialogFrame(std::make_unique<frmAbout>(window.get(), window->windowIcon(), nullptr).get());
   ExpectDialogFrame(
       std::make_unique<NewDialog>(ui, dialogPath, programFolder.Path(), window.get()).get());
-  ExpectDialogFrame(std::make_unique<MirrorDialog>(window.get()).get());
-  ExpectDialogFrame(std::make_unique<WeightsModeDialog>(window.get()).get());
+  // The fixed ones cannot be resized either, which is what keeps a window manager from offering
+  // to maximise them.
+  MirrorDialog mirror(window.get());
+  WeightsModeDialog weightsMode(window.get());
+  for (QDialog* fixed : std::initializer_list<QDialog*>{&mirror, &weightsMode}) {
+    ExpectDialogFrame(fixed);
+    fixed->show();
+    Settle();
+    EXPECT_EQ(fixed->minimumSize(), fixed->maximumSize()) << fixed->objectName().toStdString();
+    fixed->hide();
+  }
   ExpectDialogFrame(std::make_unique<ListChooserDialog>("frmBones", "Bones", "lstBones",
                                                         QStringList{"NONE"}, 0, window.get())
                         .get());
