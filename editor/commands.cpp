@@ -125,8 +125,9 @@ AutoAssignResult AutoAssignMesh(Editor& editor, int32_t mesh) {
 }
 
 std::string AutoAssignReportText(int32_t assigned, int32_t leftUnassigned) {
-  return "Assigned " + std::to_string(assigned) + " vertices to their nearest skin bone; " +
-         std::to_string(leftUnassigned) + " stay unassigned.";
+  return "Assigned " + std::to_string(assigned) + (assigned == 1 ? " vertex" : " vertices") +
+         " to the nearest skin bone; " + std::to_string(leftUnassigned) +
+         (leftUnassigned == 1 ? " stays" : " stay") + " unassigned.";
 }
 
 bool RenameMeshAsking(Editor& editor) {

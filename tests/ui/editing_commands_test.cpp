@@ -230,7 +230,7 @@ TEST_F(EditingCommands, TheFirstPanelSaysWhatTheLastOperationDid) {
   choosers.MeshAnswers = {1};
   Trigger("mnuViewToolsAutoAssign");
   ASSERT_EQ(Bones(1), (std::vector<int16_t>{1, 2, 1, 1}));
-  const std::string assigned = "Assigned 1 vertices to their nearest skin bone; 0 stay unassigned.";
+  const std::string assigned = "Assigned 1 vertex to the nearest skin bone; 0 stay unassigned.";
   EXPECT_EQ(whole(), assigned);
 
   Trigger("mnuEditUndo");
