@@ -64,8 +64,9 @@ void QtReporter::OnStatus(std::string_view key, std::string_view text) {
     w_.ToolHelp->SetWholeText(DisplayText(text));
     // A report cut short by the panel is kept whole in the log as well (once: the mirror
     // report is logged by its command already). Not a pending line: the log does not come up
-    // for it.
-    if (!w_.ToolHelp->Fits() && w_.Log && w_.Log->LastLine() != text) w_.Log->AppendLine(text);
+    // for it. A panel not on the screen yet cuts nothing.
+    if (w_.ToolHelp->isVisible() && !w_.ToolHelp->Fits() && w_.Log && w_.Log->LastLine() != text)
+      w_.Log->AppendLine(text);
   }
   if (key == "progress" && w_.Progress) w_.Progress->setText(DisplayText(text));
 }
