@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
+#include "app/dialog_frame.h"
 #include "app/form_font.h"
 #include "app/text.h"
 #include "platform/ui.h"
@@ -11,10 +12,8 @@
 
 namespace kav {
 
-frmAbout::frmAbout(QWidget* owner, const QIcon& icon, std::function<void(const QUrl&)> openUrl)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                         Qt::WindowCloseButtonHint),
-      openUrl_(std::move(openUrl)) {
+frmAbout::frmAbout(QWidget* owner, const QIcon& icon, std::function<bool(const QUrl&)> openUrl)
+    : QDialog(owner, DialogFrame()), openUrl_(std::move(openUrl)) {
   setObjectName("frmAbout");
   setWindowTitle("About");
   setFixedSize(233, 145);
@@ -66,6 +65,7 @@ bool frmAbout::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseMove) return true;
     if (event->type() == QEvent::MouseButtonRelease) {
       QUrl url(ProgramWebAddress);
+      // Whether a browser came is the user's to see; the box has nothing to add.
       if (openUrl_)
         openUrl_(url);
       else

@@ -15,7 +15,7 @@ inline constexpr const char* ProgramWebAddressText = "kavernis.example";
 class frmAbout : public QDialog {
   Q_OBJECT
  public:
-  frmAbout(QWidget* owner, const QIcon& icon, std::function<void(const QUrl&)> openUrl);
+  frmAbout(QWidget* owner, const QIcon& icon, std::function<bool(const QUrl&)> openUrl);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -25,7 +25,7 @@ class frmAbout : public QDialog {
   void SetLinkColour(const QColor& colour);
 
   QLabel* labLink_;
-  std::function<void(const QUrl&)> openUrl_;
+  std::function<bool(const QUrl&)> openUrl_;
 };
 
 }  // namespace kav

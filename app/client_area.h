@@ -4,6 +4,7 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QWidget>
+#include <functional>
 
 #include "app/status_panels.h"
 
@@ -19,6 +20,8 @@ class ClientArea : public QWidget {
     QWidget* Editing = nullptr;
     QToolBar* Tools = nullptr;
     StatusPanels* Status = nullptr;
+    // Makes both panels taller by the given pixels (0 at the window's smallest size).
+    std::function<void(int extraHeight)> StretchPanels;
   };
 
   explicit ClientArea(QWidget* window);

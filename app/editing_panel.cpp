@@ -53,6 +53,8 @@ EditingPanel::EditingPanel(Editor& editor, EditingPanelServices services, QWidge
 
   SetPanelFonts(this);
   ShareWidth(optShadow_[0], optShadow_[1]);
+  stretch_ =
+      std::make_unique<PanelStretch>(this, std::vector<QWidget*>{lstSkinBones_, lstShadowBones_});
 }
 
 void EditingPanel::ConnectButtons() {

@@ -7,9 +7,11 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "app/panel_widgets.h"
 #include "editor/bone_panel.h"
 #include "editor/editor.h"
 #include "weights/mirror_options.h"
@@ -30,6 +32,8 @@ class EditingPanel : public QFrame, private BonePanelView {
   EditingPanel(Editor& editor, EditingPanelServices services, QWidget* parent);
 
   BonePanel& Logic() { return panel_; }
+  // Taller by extraHeight than its places: the bone lists take the room.
+  void Stretch(int extraHeight) { stretch_->Apply(extraHeight); }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -56,6 +60,7 @@ class EditingPanel : public QFrame, private BonePanelView {
   QListWidget* lstShadowBones_ = nullptr;
   QRadioButton* optShadow_[2] = {};
   QRadioButton* optMode_[3] = {};
+  std::unique_ptr<PanelStretch> stretch_;
   // Set while the lists are filled or a row is selected for the panel: no click of the user.
   bool fillingLists_ = false;
 };

@@ -7,6 +7,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "app/dialog_frame.h"
+
 namespace kav {
 namespace {
 
@@ -29,7 +31,7 @@ QHBoxLayout* OkCancelRow(QDialog* dialog, QPushButton** ok) {
 ListChooserDialog::ListChooserDialog(const QString& objectName, const QString& caption,
                                      const QString& listName, const QStringList& lines, int current,
                                      QWidget* parent)
-    : QDialog(parent) {
+    : QDialog(parent, DialogFrame(false)) {
   setObjectName(objectName);
   setWindowTitle(caption);
   setModal(true);
@@ -57,12 +59,10 @@ int RunListChooser(const QString& objectName, const QString& caption, const QStr
   return dialog.Result();
 }
 
-WeightsModeDialog::WeightsModeDialog(QWidget* parent, const QString& title) : QDialog(parent) {
+WeightsModeDialog::WeightsModeDialog(QWidget* parent, const QString& title)
+    : QDialog(parent, DialogFrame()) {
   setObjectName(QStringLiteral("frmWeights"));
   setWindowTitle(title);
-  // Wide enough for the title bar to show the whole title beside the frame's buttons (the
-  // frame's font is often bold, hence the quarter more).
-  setMinimumWidth(fontMetrics().horizontalAdvance(title) * 5 / 4 + 100);
   setModal(true);
   byIndex_ = new QRadioButton(QStringLiteral("Assign By Index"), this);
   byIndex_->setObjectName(QStringLiteral("optAssignMode"));
@@ -79,6 +79,13 @@ WeightsModeDialog::WeightsModeDialog(QWidget* parent, const QString& title) : QD
   layout->addWidget(byIndex_);
   layout->addWidget(byPosition_);
   layout->addLayout(OkCancelRow(this, &ok));
+  // Wide enough for the title bar to show the whole title beside the frame's buttons (the
+  // frame's font is often bold, hence the quarter more).
+  const QMargins margins = layout->contentsMargins();
+  layout->addSpacerItem(new QSpacerItem(
+      fontMetrics().horizontalAdvance(title) * 5 / 4 + 100 - margins.left() - margins.right(), 0,
+      QSizePolicy::Fixed, QSizePolicy::Fixed));
+  layout->setSizeConstraint(QLayout::SetFixedSize);  // a fixed dialog border
   connect(ok, &QPushButton::clicked, this, [this] {
     result_ = WeightsChooserResult(true, byPosition_->isChecked() ? 1 : 0);
     accept();

@@ -8,9 +8,11 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "app/dialog_frame.h"
+
 namespace kav {
 
-MirrorDialog::MirrorDialog(QWidget* parent) : QDialog(parent) {
+MirrorDialog::MirrorDialog(QWidget* parent) : QDialog(parent, DialogFrame()) {
   setObjectName(QStringLiteral("frmMirror"));
   setWindowTitle(QStringLiteral("Mirror Weights"));
   setModal(true);
@@ -61,6 +63,7 @@ MirrorDialog::MirrorDialog(QWidget* parent) : QDialog(parent) {
   layout->addWidget(unassign_);
   layout->addWidget(note);
   layout->addLayout(buttons);
+  layout->setSizeConstraint(QLayout::SetFixedSize);  // a fixed dialog border
 }
 
 MirrorOptions MirrorDialog::Choice() const {

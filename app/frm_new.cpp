@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "app/dialog_frame.h"
 #include "app/form_font.h"
 #include "app/text.h"
 
@@ -16,8 +17,7 @@ NewDialog::NewDialog(Ui& ui, std::string& dialogPath, const std::string& program
     : QDialog(parent), ui_(ui), dialogPath_(dialogPath) {
   setObjectName(QStringLiteral("frmNew"));
   setWindowTitle(QStringLiteral("New Dinosaur"));
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                 Qt::WindowCloseButtonHint);
+  UseDialogFrame(this);
   setFixedSize(233, 212);
 
   auto* label2 = new QLabel(QStringLiteral("Dinosaur skin model:"), this);

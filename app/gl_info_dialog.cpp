@@ -5,11 +5,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/dialog_frame.h"
 #include "app/text.h"
 
 namespace kav {
 
-frmGLInfo::frmGLInfo(QWidget* owner, const GLInfo& info) : QDialog(owner) {
+frmGLInfo::frmGLInfo(QWidget* owner, const GLInfo& info) : QDialog(owner, DialogFrame(false)) {
   setObjectName("frmGLInfo");
   setWindowTitle("OpenGL Info");
   auto* layout = new QVBoxLayout(this);

@@ -10,9 +10,12 @@
 
 namespace kav {
 
-using OpenUrlFunction = std::function<void(const QUrl&)>;  // empty: the desktop's default viewer
+// Hands the address to a viewer; false when none could take it. Empty: the desktop's default
+// viewer.
+using OpenUrlFunction = std::function<bool(const QUrl&)>;
 
-// The readme.html of the program folder, or "Cannot find readme file." without it.
+// The readme.html of the program folder, or "Cannot find readme file." without it. Where no
+// viewer can show it, a box says where the file is.
 void ShowReadme(Ui& ui, const std::string& programFolder, const OpenUrlFunction& openUrl);
 void ShowAbout(QWidget* window, const OpenUrlFunction& openUrl);
 // Without a working context the dialog shows an empty information.

@@ -31,7 +31,11 @@ void frmMain::BuildControls() {
       editor_, {askMirror_, state_.Doc.DialogPath, [this] { RenderFrame(); }}, client_);
   tools_ = std::make_unique<ToolButtons>(client_, [this](int16_t tool) { SetToolMode(tool); });
   status_ = std::make_unique<StatusPanels>(client_);
-  client_->SetParts({view_, tabMain_, fraViewing_, fraEditing_, tools_->Bar(), status_.get()});
+  client_->SetParts({view_, tabMain_, fraViewing_, fraEditing_, tools_->Bar(), status_.get(),
+                     [this](int extraHeight) {
+                       fraViewing_->Stretch(extraHeight);
+                       fraEditing_->Stretch(extraHeight);
+                     }});
 
   // The tools' pointer pictures, kept as the invisible images that hold them.
   const std::pair<const char*, ToolPicture> images[] = {{"imgSelect", ToolPicture::Select},

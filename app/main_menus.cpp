@@ -124,7 +124,11 @@ std::vector<MenuEntry> frmMain::MenuTable() {
                 [this](QAction* a) { viewCommands_->Toggle(a, state_.View.OptionFilterTextures); }),
 
           TopMenu("mnuWindow", "Window"),
-          Entry("mnuWindowErrorLog", "Info Log", [this] { report_->ShowLog(); }),
+          Entry("mnuWindowErrorLog", "Info Log",
+                [this] {
+                  log_->ShowLog(true);
+                  report_->SetLogPending(false);
+                }),
 
           TopMenu("mnuHelp", "Help"),
           Entry("mnuHelpReadme", "Readme...",

@@ -19,8 +19,11 @@
 #include "app/qt_ui.h"
 #include "app/raw_paths.h"
 #include "app/text.h"
+#include "editor/commands.h"
+#include "model/strings.h"
 #include "model/vhm_reader.h"
 #include "platform/data_folder.h"
+#include "platform/files.h"
 #include "platform/version.h"
 #include "viewport/cameras.h"
 #include "viewport/view_input.h"
@@ -131,6 +134,7 @@ void frmMain::Start(const std::string& commandLinePath) {
   if (!standIn && !state_.GLReady) glFailed();
   if (!commandLinePath.empty()) OpenFile(FullPath(commandLinePath));
   if (log_->isVisible()) log_->ShowLog();
+  activateWindow();
 }
 
 void frmMain::AppShutdown() {
@@ -170,6 +174,29 @@ void frmMain::SetCaption(const std::string& fileName) {
   if (!fileName.empty()) title += " - [" + DisplayText(fileName) + "]";
   if (HasUnsavedChanges()) title += " *";
   setWindowTitle(title);
+}
+
+void frmMain::DropFile(const std::string& path) {
+  if (LowerAscii(ExtensionOf(path)) != "wif" || !FileExists(path)) {
+    doc_.DropFile(path);
+    return;
+  }
+  const std::string name = "\"" + FileTitle(path) + "\"";
+  if (!state_.Doc.FileOpen) {
+    ui_->MessageBox("No model is open. Open the model first, then drop the weights file " + name +
+                        " on the window to load it into its mesh.",
+                    MsgIcon::Exclamation, MsgButtons::Ok);
+    return;
+  }
+  const Model& model = state_.TheModel;
+  if (!model.IsValidMesh(state_.Edit.EditedMesh(model))) {
+    ui_->MessageBox(std::string("No ") + (state_.Edit.EditTarget == 1 ? "shadow" : "skin") +
+                        " mesh is selected, so the weights file " + name +
+                        " has no mesh to load into.",
+                    MsgIcon::Exclamation, MsgButtons::Ok);
+    return;
+  }
+  LoadWeightsFile(editor_, path);
 }
 
 void frmMain::changeEvent(QEvent* event) {
@@ -224,6 +251,7 @@ void frmMain::DiscardModel() {
   textures_.ClearTextures();
   state_.TheModel.SkinMesh = 0;
   state_.TheModel.ShadowMesh = 0;
+  report_->SetStatus("toolhelp", "Ready...");  // nothing said of the old model is true now
 }
 
 void frmMain::ResetEditing() {
@@ -249,8 +277,11 @@ void frmMain::RefreshBoneLists() {
 
 void frmMain::ModelChanged(const ModelChange& change) {
   switch (change.Kind) {
+    // Every operation replaces what the panel said before it; one that has more to say (a
+    // mirror's or an auto-assign's counts) says it right after.
     case ChangeKind::Done:
       editNames_.push_back(change.StepName);
+      report_->SetStatus("toolhelp", "Done: " + change.StepName);
       break;
     case ChangeKind::Undone:
       report_->SetStatus("toolhelp", "Undone: " + change.StepName);
@@ -259,6 +290,7 @@ void frmMain::ModelChanged(const ModelChange& change) {
       report_->SetStatus("toolhelp", "Redone: " + change.StepName);
       break;
     case ChangeKind::Unchanged:
+      report_->SetStatus("toolhelp", "Ready...");
       break;
   }
   Editing().ShowModelChange();

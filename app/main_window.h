@@ -41,7 +41,7 @@ class GLView;
 struct MainWindowOptions {
   Ui* Dialogs = nullptr;                     // nullptr: Qt's dialogs
   std::string ProgramFolder;                 // empty: the folder of the running program
-  std::function<void(const QUrl&)> OpenUrl;  // empty: the desktop's default viewer
+  std::function<bool(const QUrl&)> OpenUrl;  // empty: the desktop's default viewer
   Choosers* EditChoosers = nullptr;          // nullptr: frmBones, frmMeshes and frmWeights
   // The choices of "Mirror Weights", nullopt for Cancel; empty: frmMirror.
   std::function<std::optional<MirrorOptions>()> AskMirror;
@@ -71,7 +71,9 @@ class frmMain : public QMainWindow, private DocumentHost, private EditorListener
 
   void SetCaption(const std::string& fileName) override;
   void OpenFile(const std::string& path) { doc_.OpenFile(path); }
-  void DropFile(const std::string& path) { doc_.DropFile(path); }
+  // A dropped model file opens; a dropped weights file loads into the edited mesh, as
+  // "Load..." does.
+  void DropFile(const std::string& path);
   void SetCamera(int16_t cameraMode) { viewCommands_->SetCamera(cameraMode); }
   void SetToolMode(int16_t toolMode) { viewCommands_->SetToolMode(toolMode); }
   void RenderFrame();
@@ -140,7 +142,7 @@ class frmMain : public QMainWindow, private DocumentHost, private EditorListener
   AppState state_;
   std::unique_ptr<Ui> ownUi_;
   Ui* ui_;
-  std::function<void(const QUrl&)> openUrl_;
+  std::function<bool(const QUrl&)> openUrl_;
   std::unique_ptr<Choosers> ownChoosers_;
   Choosers* choosers_;
   std::function<std::optional<MirrorOptions>()> askMirror_;

@@ -60,4 +60,22 @@ void SetPanelFonts(QWidget* panel) {
   for (QWidget* w : panel->findChildren<QWidget*>()) w->setFont(PanelFont());
 }
 
+PanelStretch::PanelStretch(QWidget* panel, std::vector<QWidget*> lists)
+    : panel_(panel), base_(panel->size()), lists_(std::move(lists)) {
+  for (QWidget* list : lists_) listsBottom_ = std::max(listsBottom_, list->geometry().bottom());
+  for (QWidget* w : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    controls_.emplace_back(w, w->geometry());
+}
+
+void PanelStretch::Apply(int extraHeight) {
+  const int extra = std::max(0, extraHeight);
+  panel_->resize(base_.width(), base_.height() + extra);
+  for (auto& [control, place] : controls_) {
+    if (std::find(lists_.begin(), lists_.end(), control) != lists_.end())
+      control->setGeometry(place.adjusted(0, 0, 0, extra));
+    else if (place.top() > listsBottom_)
+      control->setGeometry(place.translated(0, extra));
+  }
+}
+
 }  // namespace kav

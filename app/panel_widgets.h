@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QWidget>
+#include <utility>
+#include <vector>
 
 namespace kav {
 
@@ -34,5 +36,21 @@ void MakePanel(QWidget* frame, int w, int h);
 // Sets the panel font on every control of the panel: the toolkit's per-kind fonts would win
 // over the inherited one.
 void SetPanelFonts(QWidget* panel);
+
+// A panel taller than the one its places were made for: its lists take the extra height, the
+// controls below them move down with it. With no extra height every control stands where it was
+// made. Made once the panel's controls are in their places.
+class PanelStretch {
+ public:
+  PanelStretch(QWidget* panel, std::vector<QWidget*> lists);
+  void Apply(int extraHeight);
+
+ private:
+  QWidget* panel_;
+  QSize base_;
+  std::vector<QWidget*> lists_;
+  int listsBottom_ = 0;
+  std::vector<std::pair<QWidget*, QRect>> controls_;
+};
 
 }  // namespace kav

@@ -1,6 +1,7 @@
 #include "app/qt_reporter.h"
 
 #include "app/qt_ui.h"
+#include "app/status_panels.h"
 #include "app/text.h"
 
 namespace kav {
@@ -59,7 +60,14 @@ void QtReporter::OnProgress(int32_t value, float maximum, const std::string& tex
 }
 
 void QtReporter::OnStatus(std::string_view key, std::string_view text) {
-  if (key == "toolhelp" && w_.ToolHelp) w_.ToolHelp->setText(DisplayText(text));
+  if (key == "toolhelp" && w_.ToolHelp) {
+    w_.ToolHelp->SetWholeText(DisplayText(text));
+    // A report cut short by the panel is kept whole in the log as well (once: the mirror
+    // report is logged by its command already). Not a pending line: the log does not come up
+    // for it. A panel not on the screen yet cuts nothing.
+    if (w_.ToolHelp->isVisible() && !w_.ToolHelp->Fits() && w_.Log && w_.Log->LastLine() != text)
+      w_.Log->AppendLine(text);
+  }
   if (key == "progress" && w_.Progress) w_.Progress->setText(DisplayText(text));
 }
 

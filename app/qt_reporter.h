@@ -11,12 +11,14 @@
 
 namespace kav {
 
+class StatusText;
+
 struct ReportWidgets {
   frmLog* Log;
   QProgressBar* Bar;
   QLineEdit* Percent;
-  QLabel* ToolHelp;  // status panel "toolhelp"
-  QLabel* Progress;  // status panel "progress"
+  StatusText* ToolHelp;  // status panel "toolhelp"
+  QLabel* Progress;      // status panel "progress"
 };
 
 class QtReporter : public Reporter {

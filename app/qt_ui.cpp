@@ -5,10 +5,14 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QSettings>
+#include <QTreeView>
 
+#include "app/dialog_frame.h"
 #include "app/file_filter.h"
 #include "app/raw_paths.h"
 #include "app/text.h"
@@ -69,6 +73,31 @@ std::string ShownFolder(std::string folder) {
   return folder;
 }
 
+// The columns of the file list show their values whole (a size such as "697.5 KiB", the type,
+// the date); the name takes the rest of the width.
+void SizeFileColumns(QFileDialog& dialog) {
+  dialog.resize(std::max(dialog.width(), 760), std::max(dialog.height(), 460));
+  auto* files = dialog.findChild<QTreeView*>();
+  if (!files) return;
+  QHeaderView* header = files->header();
+  header->setStretchLastSection(false);
+  header->setSectionResizeMode(0, QHeaderView::Stretch);
+  for (int column = 1; column < header->count(); ++column)
+    header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+}
+
+// A box only as wide as its text cuts its caption in the frame ("K... s"): it is made as wide as
+// the caption needs, with the close box and the frame's margins beside it.
+void FitCaption(QMessageBox& box) {
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (!grid) return;
+  QFont titleFont = box.font();
+  titleFont.setBold(true);
+  const int needed = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) * 5 / 4 + 96;
+  grid->addItem(new QSpacerItem(needed, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 // Qt's own dialog, not the desktop's: the desktop's keeps a list of recent files.
 std::optional<std::string> RunFileDialog(QWidget* parent, QFileDialog::AcceptMode mode,
                                          std::string_view title, std::string_view filter,
@@ -87,6 +116,7 @@ std::optional<std::string> RunFileDialog(QWidget* parent, QFileDialog::AcceptMod
   for (;;) {
     KeepNothingFromDialogs();
     QFileDialog dialog(parent, Latin1(title));
+    dialog.setWindowFlags(DialogFrame(false));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(mode);
     // Any name is accepted, also when opening: the dialog cannot see a file whose name is not
@@ -102,6 +132,7 @@ std::optional<std::string> RunFileDialog(QWidget* parent, QFileDialog::AcceptMod
       dialog.setDirectory(info.absolutePath());
       dialog.selectFile(info.fileName());
     }
+    SizeFileColumns(dialog);
     const bool accepted = dialog.exec() == QDialog::Accepted;
     RepaintPending();
     if (!accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
@@ -113,12 +144,13 @@ std::optional<std::string> RunFileDialog(QWidget* parent, QFileDialog::AcceptMod
     // read is asked about here.
     if (mode == QFileDialog::AcceptSave && path != PathBytes(chosen) &&
         ::access(path.c_str(), F_OK) == 0) {
-      auto answer =
-          QMessageBox::warning(parent, Latin1(title),
-                               DisplayText(FileTitle(path)) +
-                                   QStringLiteral(" already exists.\nDo you want to replace it?"),
-                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-      if (answer != QMessageBox::Yes) continue;
+      QMessageBox ask(QMessageBox::Warning, Latin1(title),
+                      DisplayText(FileTitle(path)) +
+                          QStringLiteral(" already exists.\nDo you want to replace it?"),
+                      QMessageBox::Yes | QMessageBox::No, parent, DialogFrame());
+      ask.setDefaultButton(QMessageBox::No);
+      FitCaption(ask);
+      if (ask.exec() != QMessageBox::Yes) continue;
     }
     return path;
   }
@@ -131,9 +163,10 @@ void RepaintPending() { QCoreApplication::processEvents(QEventLoop::ExcludeUserI
 MsgAnswer QtUi::MessageBox(std::string_view text, MsgIcon icon, MsgButtons buttons,
                            std::string_view title) {
   QMessageBox box(BoxIcon(icon), DisplayText(title.empty() ? ProgramTitle : title),
-                  DisplayText(text), BoxButtons(buttons), parent_);
+                  DisplayText(text), BoxButtons(buttons), parent_, DialogFrame());
   if (buttons == MsgButtons::YesNoDefaultNo || buttons == MsgButtons::YesNoCancelDefaultNo)
     box.setDefaultButton(QMessageBox::No);
+  FitCaption(box);
   switch (box.exec()) {
     case QMessageBox::Yes:
       return MsgAnswer::Yes;
@@ -152,7 +185,7 @@ std::optional<std::string> QtUi::InputBox(std::string_view prompt, std::string_v
                                           std::string_view defaultText) {
   bool ok = false;
   QString answer = QInputDialog::getText(parent_, Latin1(title), Latin1(prompt), QLineEdit::Normal,
-                                         Latin1(defaultText), &ok);
+                                         Latin1(defaultText), &ok, DialogFrame());
   if (!ok) return std::nullopt;
   return ToLatin1(answer);
 }

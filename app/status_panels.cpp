@@ -6,14 +6,38 @@
 
 namespace kav {
 
+StatusText::StatusText(const QString& text, QWidget* parent) : QLabel(parent) {
+  // The panel's width comes from the bar, never from the text.
+  setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  SetWholeText(text);
+}
+
+void StatusText::SetWholeText(const QString& text) {
+  whole_ = text;
+  setToolTip(text);
+  Elide();
+}
+
+bool StatusText::Fits() const {
+  return fontMetrics().horizontalAdvance(whole_) <= contentsRect().width();
+}
+
+void StatusText::resizeEvent(QResizeEvent* event) {
+  QLabel::resizeEvent(event);
+  Elide();
+}
+
+void StatusText::Elide() {
+  setText(fontMetrics().elidedText(whole_, Qt::ElideRight, std::max(1, contentsRect().width())));
+}
+
 StatusPanels::StatusPanels(QWidget* client)
     : stsMain_(Named(new QStatusBar(client), "stsMain")),
-      panelToolHelp_(Named(new QLabel("Ready...", stsMain_), "toolhelp")),
+      panelToolHelp_(Named(new StatusText("Ready...", stsMain_), "toolhelp")),
       panelProgress_(Named(new QLabel(stsMain_), "progress")),
       pgbProgress_(Named(new QProgressBar(client), "pgbProgress")),
       txtProgress_(Named(new QLineEdit("100%", client), "txtProgress")) {
   stsMain_->setSizeGripEnabled(false);
-  panelToolHelp_->setToolTip("Ready...");
   panelToolHelp_->setMinimumWidth(96);
   panelProgress_->setFixedWidth(200);
   stsMain_->addWidget(panelToolHelp_, 1);

@@ -10,6 +10,25 @@
 
 namespace kav {
 
+// The first panel: a text too long for the panel ends in an ellipsis there, and shows whole in
+// the panel's tool tip.
+class StatusText : public QLabel {
+  Q_OBJECT
+ public:
+  StatusText(const QString& text, QWidget* parent);
+  void SetWholeText(const QString& text);
+  const QString& WholeText() const { return whole_; }
+  // Whether the whole text shows in the panel as it is now.
+  bool Fits() const;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void Elide();
+  QString whole_;
+};
+
 class StatusPanels {
  public:
   // Every control is a child of the client area.
@@ -26,7 +45,7 @@ class StatusPanels {
 
  private:
   QStatusBar* stsMain_;
-  QLabel* panelToolHelp_;
+  StatusText* panelToolHelp_;
   QLabel* panelProgress_;
   QProgressBar* pgbProgress_;
   QLineEdit* txtProgress_;

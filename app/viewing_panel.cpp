@@ -14,6 +14,7 @@ ViewingPanel::ViewingPanel(QWidget* parent) : QFrame(parent) {
   cmdPlay_ = Button(this, "cmdPlay", "Play", 0, 208, 79, 25);
   cmdStop_ = Button(this, "cmdStop", "Stop", 84, 208, 79, 25);
   SetPanelFonts(this);
+  stretch_ = std::make_unique<PanelStretch>(this, std::vector<QWidget*>{lstAnimation_});
 }
 
 }  // namespace kav

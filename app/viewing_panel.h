@@ -4,6 +4,9 @@
 #include <QFrame>
 #include <QListWidget>
 #include <QPushButton>
+#include <memory>
+
+#include "app/panel_widgets.h"
 
 namespace kav {
 
@@ -15,11 +18,14 @@ class ViewingPanel : public QFrame {
   QListWidget* Animations() const { return lstAnimation_; }
   QPushButton* PlayButton() const { return cmdPlay_; }
   QPushButton* StopButton() const { return cmdStop_; }
+  // Taller by extraHeight than its places: the animation list takes the room.
+  void Stretch(int extraHeight) { stretch_->Apply(extraHeight); }
 
  private:
   QListWidget* lstAnimation_;
   QPushButton* cmdPlay_;
   QPushButton* cmdStop_;
+  std::unique_ptr<PanelStretch> stretch_;
 };
 
 }  // namespace kav

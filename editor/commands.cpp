@@ -1,5 +1,7 @@
 #include "editor/commands.h"
 
+#include <algorithm>
+
 #include "tools/model_tools.h"
 #include "weights/assign.h"
 #include "weights/skin_select.h"

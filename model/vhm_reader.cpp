@@ -667,20 +667,21 @@ bool LoadVHM(Model& model, const std::string& path, LoadServices services) {
     report.EndProgress();
     progressShown = false;
 
+    if (services.Incomplete) *services.Incomplete = incomplete;
+    if (services.Summary) *services.Summary = summary;
+    if (!incomplete.empty()) {
+      // What is there stays loaded, but a model that is smaller than its file meant must not
+      // pass for a whole one. Said first: what the later steps find missing (an instance, a
+      // texture) follows from the cut.
+      report.LogLine(incomplete);
+      if (services.BoxForIncomplete)
+        services.Dialogs.MessageBox(incomplete, MsgIcon::Exclamation, MsgButtons::Ok);
+    }
     LoadTextures(model, path, report, services.Textures);
     ResolveModel(model, &report);
     services.Selector.SelectSkinMesh(model.SkinMesh);
     services.Selector.SelectShadowMesh(model.ShadowMesh);
     report.SetStatus("toolhelp", "Ready...");
-    if (services.Incomplete) *services.Incomplete = incomplete;
-    if (services.Summary) *services.Summary = summary;
-    if (!incomplete.empty()) {
-      // What is there stays loaded, but a model that is smaller than its file meant must not
-      // pass for a whole one.
-      report.LogLine(incomplete);
-      if (services.BoxForIncomplete)
-        services.Dialogs.MessageBox(incomplete, MsgIcon::Exclamation, MsgButtons::Ok);
-    }
     return true;
   } catch (const FormatError& e) {
     if (progressShown) report.EndProgress();

@@ -19,10 +19,14 @@ namespace {
 constexpr size_t PixelOffsetAt = 10, HeaderSizeAt = 14, WidthAt = 18, HeightAt = 22,
                  BitCountAt = 28, ColorsUsedAt = 46, ShortHeadersEnd = 54;
 constexpr size_t OpacityPaletteEntries = 256;
+// What a file cut short shows where its colours or pixels are missing: mid grey, which stands
+// out from a picture's own colours without hiding the rest of the model; a missing opacity is
+// full opacity, for the same reason.
+constexpr uint8_t MissingGrey = 128;
 
-// A bitmap read as bytes where everything past the end of the file reads as 0. The pixel
-// checks below refuse a file too short for its pixels, so only headers and palettes cut short
-// ever read those zeros.
+// A bitmap read as bytes where everything past the end of the file reads as 0, so that a header
+// cut short reads as zeros. Palettes and pixels cut short are not read at all: they take the
+// stand-in values below.
 class Bytes {
  public:
   explicit Bytes(std::string_view data) : data_(data) {}
@@ -91,15 +95,25 @@ Layout PixelLayout(const Bytes& file, size_t paletteEntries, int32_t width, int3
   return l;
 }
 
-// Says so and returns false when the file ends before the pixels its header claims; checked
-// before any memory is taken for them, so a few header bytes cannot ask for gigabytes.
-bool HoldsItsPixels(const Bytes& file, const Layout& l, int32_t width, int32_t height,
-                    std::string_view path, Reporter& report) {
-  if (file.Size() >= l.Needed) return true;
+// A file that ends before the pixels its header claims still loads: what it holds shows, and the
+// rest shows the stand-in. The log says so.
+bool CutShort(const Bytes& file, const Layout& l, int32_t width, int32_t height,
+              std::string_view path, std::string_view standIn, Reporter& report) {
+  if (file.Size() >= l.Needed) return false;
   report.LogLine("Texture " + Quoted(path) + " is cut short: its " + std::to_string(width) + " x " +
                  std::to_string(height) + " pixels need " + std::to_string(l.Needed) +
-                 " bytes, the file has " + std::to_string(file.Size()) + ".");
-  return false;
+                 " bytes, the file has " + std::to_string(file.Size()) + "; the missing pixels " +
+                 std::string(standIn) + ".");
+  return true;
+}
+
+// How many whole pixels of row y the file holds, from 0 to width.
+int32_t PixelsInRow(const Bytes& file, const Layout& l, int32_t y, int32_t width,
+                    int32_t bytesPerPixel) {
+  const size_t rowAt = l.PixelsAt + static_cast<size_t>(y) * l.RowBytes;
+  if (rowAt >= file.Size()) return 0;
+  const size_t held = (file.Size() - rowAt) / static_cast<size_t>(bytesPerPixel);
+  return held < static_cast<size_t>(width) ? static_cast<int32_t>(held) : width;
 }
 
 bool WithinPixelBudget(int32_t width, int32_t height, std::string_view path, Reporter& report) {
@@ -110,18 +124,28 @@ bool WithinPixelBudget(int32_t width, int32_t height, std::string_view path, Rep
   return false;
 }
 
-Texels Blank(int32_t width, int32_t height) {
+// Opaque texels, of the stand-in colour where the file is cut short (every texel it holds is
+// written over).
+Texels Blank(int32_t width, int32_t height, bool cutShort) {
   Texels t;
   t.Width = width;
   t.Height = height;
   t.Rgba.assign(static_cast<size_t>(width) * height * 4, 255);
+  if (cutShort)
+    for (size_t i = 0; i < t.Rgba.size(); i += 4)
+      t.Rgba[i] = t.Rgba[i + 1] = t.Rgba[i + 2] = MissingGrey;
   return t;
 }
 
-// Reads the palette; indices at or beyond its size (colours used) draw black.
+// Reads the palette; indices at or beyond its size (colours used) draw black, entries that the
+// file ends before draw the stand-in grey.
 void ReadPalette(const Bytes& file, size_t at, int32_t colorsUsed, uint8_t (&palette)[256][3]) {
   const int32_t entries = colorsUsed < 256 ? colorsUsed : 256;
   for (int32_t e = 0; e < entries; ++e, at += 4) {
+    if (at + 2 >= file.Size()) {
+      palette[e][0] = palette[e][1] = palette[e][2] = MissingGrey;
+      continue;
+    }
     palette[e][0] = file.At(at + 2);
     palette[e][1] = file.At(at + 1);
     palette[e][2] = file.At(at);
@@ -140,34 +164,40 @@ std::optional<Texels> Decode8(const Bytes& file, int32_t width, int32_t height,
   }
   if (colorsUsed < 0) throw BitmapError("Bitmap palette size " + std::to_string(colorsUsed));
   const Layout l = PixelLayout(file, static_cast<size_t>(colorsUsed), width, height, 1);
-  if (!HoldsItsPixels(file, l, width, height, colorPath, report)) return std::nullopt;
+  const bool cut = CutShort(file, l, width, height, colorPath, "show mid grey", report);
   uint8_t palette[256][3] = {};
   ReadPalette(file, l.PaletteAt, colorsUsed, palette);
-  Texels t = Blank(width, height);
-  uint8_t* out = t.Rgba.data();
-  for (int32_t y = 0; y < height; ++y)
-    for (int32_t x = 0; x < width; ++x, out += 4) {
+  Texels t = Blank(width, height, cut);
+  for (int32_t y = 0; y < height; ++y) {
+    const int32_t held = PixelsInRow(file, l, y, width, 1);
+    if (held == 0) break;  // the rows after it are missing too
+    uint8_t* out = t.Rgba.data() + static_cast<size_t>(y) * width * 4;
+    for (int32_t x = 0; x < held; ++x, out += 4) {
       const uint8_t index = file.At(l.PixelsAt + y * l.RowBytes + x);
       out[0] = palette[index][0];
       out[1] = palette[index][1];
       out[2] = palette[index][2];
     }
+  }
   return t;
 }
 
 std::optional<Texels> Decode24(const Bytes& file, int32_t width, int32_t height,
                                std::string_view colorPath, Reporter& report) {
   const Layout l = PixelLayout(file, 0, width, height, 3);
-  if (!HoldsItsPixels(file, l, width, height, colorPath, report)) return std::nullopt;
-  Texels t = Blank(width, height);
-  uint8_t* out = t.Rgba.data();
-  for (int32_t y = 0; y < height; ++y)
-    for (int32_t x = 0; x < width; ++x, out += 4) {
+  const bool cut = CutShort(file, l, width, height, colorPath, "show mid grey", report);
+  Texels t = Blank(width, height, cut);
+  for (int32_t y = 0; y < height; ++y) {
+    const int32_t held = PixelsInRow(file, l, y, width, 3);
+    if (held == 0) break;
+    uint8_t* out = t.Rgba.data() + static_cast<size_t>(y) * width * 4;
+    for (int32_t x = 0; x < held; ++x, out += 4) {
       const size_t at = l.PixelsAt + y * l.RowBytes + 3 * static_cast<size_t>(x);
       out[0] = file.At(at + 2);
       out[1] = file.At(at + 1);
       out[2] = file.At(at);
     }
+  }
   return t;
 }
 
@@ -214,12 +244,15 @@ bool ApplyOpacityMap(Texels& texels, std::string_view bytes, std::string_view op
     return false;
   }
   const Layout l = PixelLayout(file, OpacityPaletteEntries, texels.Width, texels.Height, 1);
-  if (!HoldsItsPixels(file, l, texels.Width, texels.Height, opacityPath, report)) return false;
-  // The palette index itself is the opacity: 0 transparent, 255 opaque.
-  uint8_t* out = texels.Rgba.data();
-  for (int32_t y = 0; y < texels.Height; ++y)
-    for (int32_t x = 0; x < texels.Width; ++x, out += 4)
-      out[3] = file.At(l.PixelsAt + y * l.RowBytes + x);
+  CutShort(file, l, texels.Width, texels.Height, opacityPath, "are opaque", report);
+  // The palette index itself is the opacity: 0 transparent, 255 opaque. Where the map is cut
+  // short the colour map's texels keep their full opacity.
+  for (int32_t y = 0; y < texels.Height; ++y) {
+    const int32_t held = PixelsInRow(file, l, y, texels.Width, 1);
+    if (held == 0) break;
+    uint8_t* out = texels.Rgba.data() + static_cast<size_t>(y) * texels.Width * 4;
+    for (int32_t x = 0; x < held; ++x, out += 4) out[3] = file.At(l.PixelsAt + y * l.RowBytes + x);
+  }
   return true;
 }
 

@@ -42,13 +42,15 @@ inline constexpr size_t MaxBitmapFileBytes = 4 * MaxBitmapPixels + 65536;
 // be read.
 std::string ReadBitmapFile(const std::string& path);
 
-// The colour map alone. Logs and returns nullopt when the map is refused (also when the file is
-// too short for the pixels its header claims); throws BitmapError.
+// The colour map alone. Logs and returns nullopt when the map is refused; throws BitmapError. A
+// file too short for the pixels its header claims loads with a log line: its missing palette
+// entries and pixels show mid grey (128, 128, 128).
 std::optional<Texels> DecodeColorMap(std::string_view bytes, std::string_view colorPath,
                                      Reporter& report);
 
 // Puts the opacity map's bytes into the alpha of the texels. Logs and returns false when the map
-// is refused.
+// is refused. Where an opacity map is cut short, the missing texels stay opaque (with a log
+// line).
 bool ApplyOpacityMap(Texels& texels, std::string_view bytes, std::string_view opacityPath,
                      std::string_view colorPath, Reporter& report);
 

@@ -31,7 +31,7 @@ int16_t NearestSkinBone(const Model& model, const EditState& state, const Vec3& 
 }
 
 std::string AutoAssignReportText(AutoAssignMethod method, int32_t assigned) {
-  return "Auto-assigned " + std::to_string(assigned) + " vertices " +
+  return "Auto-assigned " + std::to_string(assigned) + (assigned == 1 ? " vertex " : " vertices ") +
          (method == AutoAssignMethod::AlongSkeleton ? "along the skeleton."
                                                     : "to the nearest bone point.");
 }

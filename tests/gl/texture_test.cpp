@@ -139,22 +139,23 @@ TEST(Textures, IdsCountFromOneAndAFailedLoadAddsNoEntry) {
   EXPECT_EQ(s.Load(good), 1);
 }
 
-// A header that claims more pixels than its file holds is one log line, not a box, and takes no
-// texture memory; a long thin map within the pixel budget loads.
+// A header that claims more pixels than its file holds is one log line, not a box, and the map
+// loads with grey for what is missing; a long thin map within the pixel budget loads.
 TEST(Textures, AShortFileIsLoggedAndALongThinMapLoads) {
   Textured s;
   ASSERT_TRUE(s.gl.Valid());
   std::string lying = Bmp24(2, 2, std::vector<sample::Rgb>(4)).substr(0, 54);
-  lying.replace(18, 8, std::string("\x00\x20\x00\x00\x00\x20\x00\x00", 8));
+  lying.replace(18, 8, std::string("\x40\x00\x00\x00\x40\x00\x00\x00", 8));
   const std::string path = s.folder.Write("lying.bmp", lying);
-  EXPECT_EQ(s.Load(path), 0);
+  EXPECT_EQ(s.Load(path), 1);
   EXPECT_EQ(s.log.Lines, std::vector<std::string>{"Texture \"" + path +
-                                                  "\" is cut short: its 8192 x 8192 pixels need "
-                                                  "201326646 bytes, the file has 54."});
+                                                  "\" is cut short: its 64 x 64 pixels need "
+                                                  "12342 bytes, the file has 54; the missing "
+                                                  "pixels show mid grey."});
   EXPECT_TRUE(s.ui.Messages.empty());
-  EXPECT_EQ(s.textures.TextureCount(), 0);
+  EXPECT_EQ(s.textures.TextureCount(), 1);
   EXPECT_EQ(s.Load(s.folder.Write("thin.bmp", Bmp24(16384, 2, std::vector<sample::Rgb>(32768)))),
-            1);
+            2);
   EXPECT_EQ(s.log.Lines.size(), 1u);
   EXPECT_TRUE(s.ui.Messages.empty());
 }

@@ -317,7 +317,7 @@ TEST_F(DocumentWindow, AFileCutShortOpensWithOneBoxAndOneLogLine) {
       "The file ends inside the block of instance \"Raptor\" that starts on line 30; the rest "
       "of the model is missing.";
   ASSERT_FALSE(ui.Messages.empty());
-  EXPECT_EQ(ui.Messages.back().Text, notice);
+  EXPECT_EQ(ui.Messages.front().Text, notice);
   EXPECT_EQ(std::count_if(ui.Messages.begin(), ui.Messages.end(),
                           [&](const ShownMessage& m) { return m.Text == notice; }),
             1);
@@ -428,10 +428,10 @@ TEST_F(DocumentWindow, ReturnOnTheQuestionsKeepsTheModelAndTheFile) {
   Trigger("mnuFileSave");
   answer.reset();
   EXPECT_EQ(seen, (std::vector<std::string>{
-                      "The instance \"Raptor\" has the scale 0, which cannot be inverted.\nThe "
-                      "view keeps its previous scale.",
                       "The file ends inside the block of instance \"Raptor\" that starts on line "
                       "30; the rest of the model is missing.",
+                      "The instance \"Raptor\" has the scale 0, which cannot be inverted.\nThe "
+                      "view keeps its previous scale.",
                       "Any changes to open files will be lost.\nContinue?",
                       "Any changes to open files will be lost.\nContinue?",
                       "The file \"cut.vhm\" was not read whole: saving writes only the part "

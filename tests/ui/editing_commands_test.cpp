@@ -3,9 +3,11 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTest>
 #include <filesystem>
 
+#include "editor/commands.h"
 #include "tests/ui/window_fixture.h"
 
 namespace kav::test {
@@ -136,7 +138,7 @@ TEST_F(EditingCommands, AutoAssignAsksTheMethodAndReportsTheCount) {
   autoAssignAnswer = AutoAssignOptions{};
   Trigger("mnuViewToolsAutoAssign");
   EXPECT_EQ(Bones(1), (std::vector<int16_t>{1, 2, 1, 1}));
-  const std::string point = "Auto-assigned 1 vertices to the nearest bone point.";
+  const std::string point = "Auto-assigned 1 vertex to the nearest bone point.";
   EXPECT_NE(window->Log().Text().find(point), std::string::npos);
   EXPECT_EQ(window->findChild<QLabel*>("toolhelp")->text().toStdString(), point);
 
@@ -203,7 +205,7 @@ TEST_F(EditingCommands, TheCountAndTheMirrorReportFollowEveryChange) {
   const std::string report =
       "Mirrored 2 vertices; 0 destination vertices have no mirror vertex; 0 have a mirror "
       "vertex whose bone has no partner.";
-  EXPECT_EQ(text("toolhelp"), report);
+  EXPECT_EQ(window->findChild<QLabel*>("toolhelp")->toolTip().toStdString(), report);
   EXPECT_NE(window->Log().Text().find(report + "\r\n"), std::string::npos);
 
   Trigger("mnuEditUndo");
@@ -221,6 +223,78 @@ TEST_F(EditingCommands, TheCountAndTheMirrorReportFollowEveryChange) {
                     list->visualItemRect(list->item(2)).center());
   Settle();
   EXPECT_EQ(text("progress"), "0 verts assigned to bone 2");
+}
+
+// The status bar's first panel says what the last operation did, never what an earlier one
+// did: a new pick replaces "Undone: ...", an edit replaces an export line, a report too long
+// for the panel ends in an ellipsis there and shows whole in its tool tip and in the log.
+TEST_F(EditingCommands, TheFirstPanelSaysWhatTheLastOperationDid) {
+  auto* panel = window->findChild<QLabel*>("toolhelp");
+  ASSERT_NE(panel, nullptr);
+  auto shown = [panel] { return panel->text().toStdString(); };
+  auto whole = [panel] { return panel->toolTip().toStdString(); };
+  window->findChild<QTabWidget*>("tabMain")->setCurrentIndex(1);
+  window->findChild<QListWidget*>("lstSkinBones")->setCurrentRow(2);  // "Right02"
+  Settle();
+
+  AssignVertices(window->Commands(), {2});
+  EXPECT_EQ(shown(), "Done: Assign");
+  Trigger("mnuEditUndo");
+  EXPECT_EQ(shown(), "Undone: Assign");
+  AssignVertices(window->Commands(), {2});
+  EXPECT_EQ(shown(), "Done: Assign");
+  AssignVertices(window->Commands(), {2});  // the same again changes nothing
+  EXPECT_EQ(shown(), "Ready...");
+
+  window->Report().SetStatus("toolhelp", "Exported \"/tmp/raptor.glb\"");
+  Trigger("mnuEditUndo");
+  EXPECT_EQ(shown(), "Undone: Assign");
+
+  // Vertex 2 is unassigned again: auto-assign gives it the nearest bone and says so.
+  choosers.MeshAnswers = {1};
+  autoAssignAnswer = AutoAssignOptions{};
+  Trigger("mnuViewToolsAutoAssign");
+  ASSERT_EQ(Bones(1), (std::vector<int16_t>{1, 2, 1, 1}));
+  const std::string assigned = "Auto-assigned 1 vertex to the nearest bone point.";
+  EXPECT_EQ(whole(), assigned);
+
+  Trigger("mnuEditUndo");
+  window->Log().Clear();
+  window->Report().SetLogPending(false);
+  mirrorAnswer = MirrorOptions{MirrorDirection::LeftToRight, false, false};
+  Click("cmdMirror");
+  const std::string report =
+      "Mirrored 2 vertices; 0 destination vertices have no mirror vertex; 0 have a mirror "
+      "vertex whose bone has no partner.";
+  EXPECT_EQ(whole(), report);
+  ASSERT_LT(panel->fontMetrics().horizontalAdvance(panel->toolTip()), panel->width() * 2)
+      << "the window is wide enough to show the end of the report";
+  EXPECT_TRUE(panel->text().endsWith(QChar(0x2026))) << shown();
+  EXPECT_TRUE(report.starts_with(panel->text().chopped(1).toStdString())) << shown();
+  auto count = [this](const std::string& line) {
+    const std::string log = window->Log().Text();
+    int n = 0;
+    for (size_t at = log.find(line + "\r\n"); at != std::string::npos;
+         at = log.find(line + "\r\n", at + 1))
+      ++n;
+    return n;
+  };
+  EXPECT_EQ(count(report), 1) << window->Log().Text();
+
+  // Any other text cut by the panel goes to the log too, without bringing it up.
+  const std::string longLine = "Exported \"" + std::string(200, 'p') + ".glb\"";
+  window->Report().SetLogPending(false);
+  window->Report().SetStatus("toolhelp", longLine);
+  EXPECT_EQ(whole(), longLine);
+  EXPECT_EQ(count(longLine), 1);
+  EXPECT_EQ(window->Log().LastLine(), longLine);
+  EXPECT_FALSE(window->Report().LogPending());
+
+  // In a window wide enough the whole report shows.
+  window->resize(1600, 600);
+  Settle();
+  window->Report().SetStatus("toolhelp", report);
+  EXPECT_EQ(shown(), report);
 }
 
 TEST(EditingCommandsReload, ReloadTexturesLooksForTheBitmapsAgainAndShowsTheLog) {

@@ -5,10 +5,10 @@ namespace kav::test {
 namespace {
 
 // The worked example names "hide.bmp"; beside the copy lies a bitmap written by a common image
-// tool (124-byte info header), or a 54-byte header that claims 8192 x 8192 pixels.
+// tool (124-byte info header), or a 54-byte header that claims 64 x 64 pixels, which loads grey.
 TEST(TextureWindow, TheModelOpensWhateverItsBitmapHolds) {
   std::string lying = Slurp(KAV_FIXTURES "/bitmaps/picture24_v3.bmp").substr(0, 54);
-  lying.replace(18, 8, std::string("\x00\x20\x00\x00\x00\x20\x00\x00", 8));
+  lying.replace(18, 8, std::string("\x40\x00\x00\x00\x40\x00\x00\x00", 8));
   struct Case {
     const char* name;
     std::string bitmap;
@@ -17,8 +17,9 @@ TEST(TextureWindow, TheModelOpensWhateverItsBitmapHolds) {
   };
   const Case cases[] = {
       {"larger header", Slurp(KAV_FIXTURES "/bitmaps/picture24_v5.bmp"), 1, ""},
-      {"header alone", lying, 0,
-       "\" is cut short: its 8192 x 8192 pixels need 201326646 bytes, the file has 54."},
+      {"header alone", lying, 1,
+       "\" is cut short: its 64 x 64 pixels need 12342 bytes, the file has 54; the missing "
+       "pixels show mid grey."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -79,7 +79,10 @@ void WindowTest::SetUp() {
   MainWindowOptions options;
   options.Dialogs = &ui;
   options.ProgramFolder = programFolder.Path();
-  options.OpenUrl = [this](const QUrl& url) { openedUrls.push_back(url); };
+  options.OpenUrl = [this](const QUrl& url) {
+    openedUrls.push_back(url);
+    return urlOpens;
+  };
   options.EditChoosers = &choosers;
   options.AskMirror = [this] {
     mirrorAsked++;

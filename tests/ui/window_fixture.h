@@ -93,6 +93,7 @@ class WindowTest : public testing::Test {
   int autoAssignAsked = 0;
   TempFolder programFolder;
   std::vector<QUrl> openedUrls;
+  bool urlOpens = true;  // whether a viewer takes the addresses handed to it
   std::unique_ptr<frmMain> window;
 
   void SetUp() override;

@@ -187,12 +187,14 @@ TEST(BitmapDecode, RowsTwoPixelsWideSkipTheirPaddingWhereTheFileHasIt) {
   EXPECT_EQ(Texel(*t, 3), (std::vector<uint8_t>{12, 11, 10, 255}));
 }
 
-// Whatever its header claims, a file too short for its pixels is refused with a log line before
-// their memory is taken, and the loader goes on with the next map.
-TEST(BitmapDecode, AFileTooShortForItsPixelsIsRefused) {
-  Bmp huge = Solid24(2, 2);
-  huge.Width = huge.Height = 8192;
-  huge.Pixels.clear();
+// A file too short for the pixels its header claims loads: what it holds shows, its missing
+// palette entries and pixels show mid grey, its missing opacities are opaque, and a log line
+// says so. Nothing past the end of the file is read.
+TEST(BitmapDecode, AFileTooShortForItsPixelsLoadsWithGreyForWhatIsMissing) {
+  const std::vector<uint8_t> grey{128, 128, 128, 255}, file{0x40, 0x40, 0x40, 255};
+  Bmp headerAlone = Solid24(2, 2);
+  headerAlone.Width = headerAlone.Height = 256;
+  headerAlone.Pixels.clear();
   const std::string full = Solid24(4, 4).Bytes();
   Bmp palette = Grey8(4, 4, {});
   palette.Palette.resize(40);
@@ -200,31 +202,44 @@ TEST(BitmapDecode, AFileTooShortForItsPixelsIsRefused) {
     const char* name;
     std::string bytes;
     std::string line;
+    int fromFile;  // the first texels come from the file, the rest are grey
   };
   const std::string cut = "Texture \"c.bmp\" is cut short: its ";
+  const std::string grey24 = "; the missing pixels show mid grey.";
   const Case cases[] = {
-      {"header alone claims 8192 x 8192", huge.Bytes(),
-       cut + "8192 x 8192 pixels need 201326646 bytes, the file has 54."},
+      {"header alone claims 256 x 256", headerAlone.Bytes(),
+       cut + "256 x 256 pixels need 196662 bytes, the file has 54" + grey24, 0},
       {"last byte missing", full.substr(0, full.size() - 1),
-       cut + "4 x 4 pixels need 102 bytes, the file has 101."},
-      {"no pixels", full.substr(0, 54), cut + "4 x 4 pixels need 102 bytes, the file has 54."},
+       cut + "4 x 4 pixels need 102 bytes, the file has 101" + grey24, 15},
+      {"half a row missing", full.substr(0, full.size() - 6),
+       cut + "4 x 4 pixels need 102 bytes, the file has 96" + grey24, 14},
+      {"no pixels", full.substr(0, 54),
+       cut + "4 x 4 pixels need 102 bytes, the file has 54" + grey24, 0},
       {"palette cut short", palette.Bytes(),
-       cut + "4 x 4 pixels need 1094 bytes, the file has 94."},
+       cut + "4 x 4 pixels need 1094 bytes, the file has 94" + grey24, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     test::RecordingReporter log;
-    EXPECT_FALSE(DecodeColorMap(c.bytes, "c.bmp", log));
+    auto t = DecodeColorMap(c.bytes, "c.bmp", log);
+    ASSERT_TRUE(t);
     EXPECT_EQ(log.Lines, std::vector<std::string>{c.line});
+    ASSERT_EQ(t->Rgba.size(), 4u * t->Width * t->Height);
+    for (int i = 0; i < t->Width * t->Height; ++i)
+      ASSERT_EQ(Texel(*t, i), i < c.fromFile ? file : grey) << "texel " << i;
   }
   test::RecordingReporter log;
   EXPECT_FALSE(DecodeColorMap(std::string_view(full).substr(0, 20), "c.bmp", log));
   EXPECT_EQ(log.Lines.size(), 1u) << "a header cut short has no sides";
-  const std::string opacity = Grey8(4, 4, std::vector<uint8_t>(16, 255)).Bytes();
+  const std::string opacity = Grey8(4, 4, std::vector<uint8_t>(16, 0)).Bytes();
   log.Lines.clear();
-  EXPECT_FALSE(DecodeTexture(full, "c.bmp", opacity.substr(0, opacity.size() - 1), "o.bmp", log));
+  auto t = DecodeTexture(full, "c.bmp", opacity.substr(0, opacity.size() - 1), "o.bmp", log);
+  ASSERT_TRUE(t);
   EXPECT_EQ(log.Lines, std::vector<std::string>{"Texture \"o.bmp\" is cut short: its 4 x 4 "
-                                                "pixels need 1094 bytes, the file has 1093."});
+                                                "pixels need 1094 bytes, the file has 1093; the "
+                                                "missing pixels are opaque."});
+  EXPECT_EQ(Texel(*t, 14), (std::vector<uint8_t>{0x40, 0x40, 0x40, 0}));
+  EXPECT_EQ(Texel(*t, 15), file);
 }
 
 // The budget counts pixels, not sides: long thin maps load, and a huge area is refused before

@@ -109,10 +109,11 @@ TEST(CliInputs, EveryCommandThatReadsAModelRefusesLessThanAModel) {
     for (const auto& p : partials) {
       const test::CliResult r = RunCli(inputs.ArgsFor(c, p.Path, "refused"));
       EXPECT_EQ(r.Status, 1) << c.Name << " " << p.Path << "\n" << r.Err;
-      EXPECT_NE(r.Err.find(p.Reason + "kavernis-cli: '" + p.Path +
-                           "' is not a whole model; --partial goes on with what was read\n"),
-                std::string::npos)
-          << c.Name << ": " << r.Err;
+      // The loader's reason comes first, the refusal last.
+      EXPECT_EQ(r.Err.rfind(p.Reason, 0), 0u) << c.Name << ": " << r.Err;
+      const std::string refusal = "kavernis-cli: '" + p.Path +
+                                  "' is not a whole model; --partial goes on with what was read\n";
+      EXPECT_TRUE(r.Err.ends_with(refusal)) << c.Name << ": " << r.Err;
       EXPECT_EQ(r.Out, "") << c.Name;
       EXPECT_EQ(OutputsIn(folder, "refused"), std::vector<std::string>{}) << c.Name;
     }

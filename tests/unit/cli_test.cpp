@@ -100,7 +100,7 @@ TEST(Cli, CutAndEmptyFilesAreNamedOnceAndFailTheCheck) {
   EXPECT_EQ(check.Status, 1);
   EXPECT_EQ(check.Out.rfind(cutLine + "\n", 0), 0u) << check.Out;
   EXPECT_NE(check.Out.find("\nresult: FAILED\n"), std::string::npos) << check.Out;
-  EXPECT_EQ(check.Err, "Texture \"hide.bmp\" not found.\n" + cutLine + "\n");
+  EXPECT_EQ(check.Err, cutLine + "\nTexture \"hide.bmp\" not found.\n");
 
   auto checkEmpty = RunCli({"check", empty.string()});
   EXPECT_EQ(checkEmpty.Status, 1);
@@ -113,11 +113,11 @@ TEST(Cli, CutAndEmptyFilesAreNamedOnceAndFailTheCheck) {
                               "' is not a whole model; --partial goes on with what was read\n";
   auto convert = RunCli({"convert", cut.string(), out.string()});
   EXPECT_EQ(convert.Status, 1);
-  EXPECT_EQ(convert.Err, "Texture \"hide.bmp\" not found.\n" + cutLine + "\n" + refused);
+  EXPECT_EQ(convert.Err, cutLine + "\nTexture \"hide.bmp\" not found.\n" + refused);
   EXPECT_FALSE(fs::exists(out));
   convert = RunCli({"convert", cut.string(), out.string(), "--partial"});
   EXPECT_EQ(convert.Status, 0);
-  EXPECT_EQ(convert.Err, "Texture \"hide.bmp\" not found.\n" + cutLine + "\n");
+  EXPECT_EQ(convert.Err, cutLine + "\nTexture \"hide.bmp\" not found.\n");
   EXPECT_NE(Slurp(out).find(" f = (1,2,3),(1,2,3),(1,1,1),1\r\n}\r\n"), std::string::npos);
   auto convertEmpty = RunCli({"convert", empty.string(), out.string(), "--partial"});
   EXPECT_EQ(convertEmpty.Status, 0);

@@ -236,12 +236,12 @@ TEST_F(LoadTest, FileCutInsideABlockLoadsWhatIsThereAndSaysSo) {
   const std::string notice =
       "The file ends inside the block of skin \"Raptor\" that starts on line 17; the rest of the "
       "model is missing.";
-  // The box comes after the load's own messages (no instance places the skin yet).
+  // The cut comes first: the missing instance of the next box is one of its consequences.
   ASSERT_EQ(ui.Messages.size(), 2u);
-  EXPECT_EQ(ui.Messages[0].Text.rfind("No instance with the name \"Raptor\"", 0), 0u);
-  EXPECT_EQ(ui.Messages[1].Text, notice);
-  EXPECT_EQ(ui.Messages[1].Icon, MsgIcon::Exclamation);
-  EXPECT_EQ(report.Lines, (std::vector<std::string>{"Texture \"hide.bmp\" not found.", notice}));
+  EXPECT_EQ(ui.Messages[0].Text, notice);
+  EXPECT_EQ(ui.Messages[0].Icon, MsgIcon::Exclamation);
+  EXPECT_EQ(ui.Messages[1].Text.rfind("No instance with the name \"Raptor\"", 0), 0u);
+  EXPECT_EQ(report.Lines, (std::vector<std::string>{notice, "Texture \"hide.bmp\" not found."}));
   EXPECT_TRUE(report.LogPending());
 
   // The whole file says nothing of the kind.
