@@ -1,5 +1,7 @@
 #include "app/dialog_frame.h"
 
+#include <QPushButton>
+
 namespace kav {
 
 Qt::WindowFlags DialogFrame(bool fixedSize) {
@@ -12,6 +14,21 @@ Qt::WindowFlags DialogFrame(bool fixedSize) {
 
 void UseDialogFrame(QWidget* dialog, bool fixedSize) {
   dialog->setWindowFlags(DialogFrame(fixedSize));
+}
+
+QHBoxLayout* OkCancelRow(QDialog* dialog) {
+  auto* ok = new QPushButton(QStringLiteral("OK"), dialog);
+  ok->setObjectName(QStringLiteral("cmdOK"));
+  ok->setDefault(true);
+  auto* cancel = new QPushButton(QStringLiteral("Cancel"), dialog);
+  cancel->setObjectName(QStringLiteral("cmdCancel"));
+  QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+  QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+  auto* row = new QHBoxLayout;
+  row->addStretch();
+  row->addWidget(ok);
+  row->addWidget(cancel);
+  return row;
 }
 
 }  // namespace kav

@@ -7,9 +7,11 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "app/dialog_frame.h"
+
 namespace kav {
 
-AutoAssignDialog::AutoAssignDialog(QWidget* parent) : QDialog(parent) {
+AutoAssignDialog::AutoAssignDialog(QWidget* parent) : QDialog(parent, DialogFrame()) {
   setObjectName(QStringLiteral("frmAutoAssign"));
   setWindowTitle(QStringLiteral("Auto-Assign Weights"));
   setModal(true);
@@ -30,23 +32,13 @@ AutoAssignDialog::AutoAssignDialog(QWidget* parent) : QDialog(parent) {
   all_->setObjectName(QStringLiteral("chkAllVertices"));
   all_->setChecked(defaults.AllVertices);
 
-  auto* ok = new QPushButton(QStringLiteral("OK"), this);
-  ok->setObjectName(QStringLiteral("cmdOK"));
-  ok->setDefault(true);
-  auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-  cancel->setObjectName(QStringLiteral("cmdCancel"));
-  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
+  QHBoxLayout* buttons = OkCancelRow(this);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(point_);
   layout->addWidget(skeleton_);
   layout->addWidget(all_);
   layout->addLayout(buttons);
+  layout->setSizeConstraint(QLayout::SetFixedSize);  // a fixed dialog border
 }
 
 AutoAssignOptions AutoAssignDialog::Choice() const {

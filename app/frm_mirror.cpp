@@ -44,18 +44,7 @@ MirrorDialog::MirrorDialog(QWidget* parent) : QDialog(parent, DialogFrame()) {
   note->setObjectName(QStringLiteral("labMisc"));
   note->setWordWrap(true);
 
-  auto* ok = new QPushButton(QStringLiteral("OK"), this);
-  ok->setObjectName(QStringLiteral("cmdOK"));
-  ok->setDefault(true);
-  auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-  cancel->setObjectName(QStringLiteral("cmdCancel"));
-  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
+  QHBoxLayout* buttons = OkCancelRow(this);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(leftToRight_);
   layout->addWidget(rightToLeft_);

@@ -14,6 +14,7 @@
 #include <QTreeView>
 
 #include "app/about_box.h"
+#include "app/frm_auto_assign.h"
 #include "app/frm_choosers.h"
 #include "app/frm_mirror.h"
 #include "app/frm_new.h"
@@ -77,7 +78,8 @@ TEST_F(Readouts, EveryDialogHasADialogFrame) {
   // to maximise them.
   MirrorDialog mirror(window.get());
   WeightsModeDialog weightsMode(window.get());
-  for (QDialog* fixed : std::initializer_list<QDialog*>{&mirror, &weightsMode}) {
+  AutoAssignDialog autoAssign(window.get());
+  for (QDialog* fixed : std::initializer_list<QDialog*>{&mirror, &weightsMode, &autoAssign}) {
     ExpectDialogFrame(fixed);
     fixed->show();
     Settle();
