@@ -55,7 +55,7 @@ class EditingPanel : public QFrame, private BonePanelView {
   QListWidget* lstSkinBones_ = nullptr;
   QListWidget* lstShadowBones_ = nullptr;
   QRadioButton* optShadow_[2] = {};
-  QRadioButton* optMode_[3] = {};
+  QRadioButton* optMode_[4] = {};
   // Set while the lists are filled or a row is selected for the panel: no click of the user.
   bool fillingLists_ = false;
 };

@@ -52,6 +52,7 @@ bool ParseSize(const std::string& text, int32_t& width, int32_t& height) {
 int16_t ShadeModeNamed(const std::string& name) {
   if (name == "normal") return 0;
   if (name == "shaded") return 1;
+  if (name == "bones") return ShadeModeBones;
   return 2;
 }
 
@@ -119,7 +120,10 @@ const CliRegistration registration{
       {"--size", "WxH", "picture size (default the window's start view)"},
       {"--edit", "", "the Editing tab's view"},
       {"--shadow", "", "with --edit: the shadow mesh"},
-      {"--mode", "", "the Editing tab's shading (default both)", {"normal", "shaded", "both"}},
+      {"--mode",
+       "",
+       "the Editing tab's shading (default both)",
+       {"normal", "shaded", "both", "bones"}},
       {"--active-bone", "N", "the bone chosen in the bone list"},
       {"--wireframe", "", "View > Wireframe"},
       AliasDirOption(),

@@ -194,8 +194,7 @@ SurfaceDepth MeshSurfaceDepth(const DrawScene& scene, const GLViewport& gl, int3
   if (!m || v.ActiveTab != 1 || v.ViewWireframe || v.ViewNormals) return key;
   // Where opacity maps cut holes, the depth depends on the texture coordinates and on which
   // texture each face shows as well.
-  constexpr int16_t ShadeShaded = 1;
-  if (scene.Edit.ShadeMode != ShadeShaded && v.ViewTextures && scene.Textures)
+  if (!SurfaceWithoutMaterials(scene.Edit.ShadeMode) && v.ViewTextures && scene.Textures)
     for (const Material& material : scene.TheModel.Materials) {
       const Texture* t = scene.Textures->Textures.At(material.TextureId);
       key.Holes = key.Holes || (t && t->HasOpacity);

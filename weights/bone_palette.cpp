@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 #include "weights/mirror_match.h"
 
@@ -39,15 +40,20 @@ BoneRgb FromHsv(double hue, double saturation, double value) {
   return {byte(r), byte(g), byte(b)};
 }
 
-// The hue of the k-th pair: golden-angle steps, stepping over the unassigned green (and the
-// yellow-greens and cyan-greens that would be mistaken for it).
-double PairHue(int32_t k) {
-  constexpr double Golden = 137.50776405003785;
-  constexpr double GreenFrom = 85, GreenTo = 155;
-  // Spread over the hues that remain, then map back around the gap.
-  const double span = 360.0 - (GreenTo - GreenFrom);
-  double h = std::fmod(k * Golden * span / 360.0, span);
-  return h < GreenFrom ? h : h + (GreenTo - GreenFrom);
+// The colour of the k-th of count pairs: the hues outside the unassigned green (and the
+// yellow-greens and cyan-greens that would be mistaken for it) are cut into count slots, and
+// consecutive pairs take slots far apart (a step near the golden section of the circle), so
+// that bones next to each other in the skeleton differ strongly. Slots next to each other
+// differ in brightness as well.
+BoneRgb PairColor(int32_t k, int32_t count, bool partner) {
+  constexpr double GreenFrom = 85, GreenTo = 155, Span = 360.0 - (GreenTo - GreenFrom);
+  int32_t step = std::max<int32_t>(1, static_cast<int32_t>(std::lround(count * 0.381966)));
+  while (std::gcd(step, count) != 1) ++step;
+  const int32_t slot = static_cast<int32_t>((static_cast<int64_t>(k) * step) % count);
+  const double hue = GreenTo + Span * (slot + 0.5) / count;
+  const double value = slot % 2 == 1 ? 0.72 : 0.95;
+  // The partner on the other side: the same hue, paler and brighter.
+  return partner ? FromHsv(hue, 0.45, 1.0) : FromHsv(hue, 0.85, value);
 }
 
 }  // namespace
@@ -69,24 +75,21 @@ List1<BoneRgb> BonePalette(const Model& model) {
       return 0;
     return p;
   };
-  List1<char> done;
-  done.Resize(model.BoneCount(), 0);
-  int32_t pairs[2] = {0, 0};  // pairs coloured so far, per skeleton
+  // A pair (or a single bone) per group, numbered per skeleton in bone order.
+  List1<int32_t> group, partnerOf;
+  group.Resize(model.BoneCount(), -1);
+  partnerOf.Resize(model.BoneCount(), 0);
+  int32_t groups[2] = {0, 0};
   for (int32_t b = 1; b <= model.BoneCount(); ++b) {
-    if (done[b]) continue;
-    const bool shadow = model.Bones[b].IsShadow;
-    const int32_t k = pairs[shadow ? 1 : 0]++;
-    // Every third pair a little darker, so that hues that come close still differ in value.
-    const double value = k % 3 == 2 ? 0.72 : 0.95;
-    const double hue = PairHue(k);
-    colors[b] = FromHsv(hue, 0.85, value);
-    done[b] = 1;
-    const int32_t p = partner(b);
-    if (p && !done[p]) {
-      colors[p] = FromHsv(hue + 12, 0.5, std::min(1.0, value + 0.05));
-      done[p] = 1;
+    if (group[b] >= 0) continue;
+    group[b] = groups[model.Bones[b].IsShadow ? 1 : 0]++;
+    if (const int32_t p = partner(b); p && group[p] < 0) {
+      group[p] = group[b];
+      partnerOf[p] = b;
     }
   }
+  for (int32_t b = 1; b <= model.BoneCount(); ++b)
+    colors[b] = PairColor(group[b], groups[model.Bones[b].IsShadow ? 1 : 0], partnerOf[b] != 0);
   return colors;
 }
 

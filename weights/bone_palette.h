@@ -17,11 +17,11 @@ struct BoneRgb {
 inline constexpr BoneRgb UnassignedColor{0, 255, 0};
 
 // A colour for each bone (1-based). Bones are taken in pairs of mirror partners (the alias
-// partner, else the partner by position); each pair or single bone gets a hue of its own,
-// spread around the circle by the golden angle so neighbouring indices differ strongly, and the
-// hues near the unassigned green are skipped. The two sides of a pair share the hue, one of
-// them lighter and slightly turned, so left and right read as related. Skin and shadow bones
-// are coloured apart, each from the start of the palette.
+// partner, else the partner by position); each pair or single bone gets a hue of its own, spaced
+// evenly over the circle without the hues near the unassigned green, and handed out so that
+// neighbouring bones lie far apart. A pair shares its hue, the second side paler, so left and
+// right read as related. Skin and shadow bones are coloured apart, each over the whole circle,
+// so a shadow bone looks like the skin bone it stands for.
 List1<BoneRgb> BonePalette(const Model& model);
 
 }  // namespace kav

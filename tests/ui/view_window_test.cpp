@@ -30,7 +30,8 @@ TEST_F(ViewWindow, ResizingLaysTheControlsOutByTheRule) {
     EXPECT_EQ(Geometry(*window, "tabMain"), QRect(A + 6, 2, 175, B));
     EXPECT_EQ(Geometry(*window, "tlbMain"), QRect(A + 6, B + 4, 175, 26));
     EXPECT_EQ(Geometry(*window, "fraViewing"), QRect(A + 12, 27, 163, 345));
-    EXPECT_EQ(Geometry(*window, "fraEditing"), QRect(A + 12, 27, 163, 377));
+    // 25 pixels taller than the three display modes needed: the row of "Bones".
+    EXPECT_EQ(Geometry(*window, "fraEditing"), QRect(A + 12, 27, 163, 402));
     EXPECT_EQ(Geometry(*window, "pgbProgress"), QRect(A - 93, B + 34, 163, 13));
     EXPECT_EQ(Geometry(*window, "txtProgress"), QRect(A + 69, B + 34, 33, 13));
     EXPECT_EQ(Geometry(*window, "stsMain"), QRect(0, H - 19, W, 19));
