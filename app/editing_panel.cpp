@@ -1,10 +1,12 @@
 #include "app/editing_panel.h"
 
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPixmap>
 
 #include "app/panel_widgets.h"
 #include "app/text.h"
+#include "viewport/hidden_bones.h"
 #include "weights/bone_palette.h"
 
 namespace kav {
@@ -26,6 +28,9 @@ EditingPanel::EditingPanel(Editor& editor, EditingPanelServices services, QWidge
     // A click on the line already selected picks its bone again (and shows its count anew).
     connect(list, &QListWidget::itemClicked, this, [this, list] { RowChanged(list); });
     list->viewport()->installEventFilter(this);
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(list, &QListWidget::customContextMenuRequested, this,
+            [this, list](const QPoint& at) { ShowListMenu(list, at); });
   }
   lstShadowBones_->hide();
   Button(this, "cmdSelectSkinMesh", "Select Skin Mesh...", 0, 188, 163, 25);
@@ -116,6 +121,32 @@ void EditingPanel::SetBoneCountText(const std::string& text) {
 void EditingPanel::RowChanged(QListWidget* list) {
   if (fillingLists_ || !list->currentItem()) return;
   panel_.OnBoneListClick(static_cast<int16_t>(list->currentItem()->data(Qt::UserRole).toInt()));
+}
+
+void EditingPanel::ShowListMenu(QListWidget* list, const QPoint& at) {
+  if (!services_.View) return;
+  QListWidgetItem* item = list->itemAt(at);
+  if (!item) item = list->currentItem();
+  const int16_t bone = item ? static_cast<int16_t>(item->data(Qt::UserRole).toInt()) : -1;
+  const int32_t count = editor_.TheModel().BoneCount();
+  ViewState& view = *services_.View;
+  QMenu menu(this);
+  menu.setObjectName("mnuBoneList");
+  QAction* hide = menu.addAction("Hide");
+  hide->setObjectName("mnuBoneListHide");
+  QAction* others = menu.addAction("Hide Others");
+  others->setObjectName("mnuBoneListHideOthers");
+  menu.addSeparator();
+  QAction* all = menu.addAction("Show All");
+  all->setObjectName("mnuBoneListShowAll");
+  hide->setEnabled(bone >= 0);
+  others->setEnabled(bone >= 0);
+  all->setEnabled(AnyBoneHidden(view));
+  QAction* chosen = menu.exec(list->viewport()->mapToGlobal(at));
+  if (chosen == hide) HideBones(view, count, {bone});
+  if (chosen == others) HideOtherBones(view, count, {bone});
+  if (chosen == all) ShowAllBones(view);
+  if (chosen) services_.Redraw();
 }
 
 bool EditingPanel::eventFilter(QObject* watched, QEvent* event) {

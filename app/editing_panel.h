@@ -12,6 +12,7 @@
 
 #include "editor/bone_panel.h"
 #include "editor/editor.h"
+#include "viewport/view_state.h"
 #include "weights/mirror_options.h"
 
 namespace kav {
@@ -22,6 +23,8 @@ struct EditingPanelServices {
   // The folder the weights file dialogs start in; they move it.
   std::string& DialogPath;
   std::function<void()> Redraw;
+  // Where the bone lists' Hide, Hide Others and Show All keep the hidden bones.
+  ViewState* View = nullptr;
 };
 
 class EditingPanel : public QFrame, private BonePanelView {
@@ -48,6 +51,9 @@ class EditingPanel : public QFrame, private BonePanelView {
   }
   void RowChanged(QListWidget* list);
   void ListMouse(QListWidget* list, QEvent* event);
+  // The bone list's context menu: hide the bone of the line under the pointer, all others, or
+  // show all again.
+  void ShowListMenu(QListWidget* list, const QPoint& at);
 
   Editor& editor_;
   EditingPanelServices services_;

@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 
 #include "app/command_line.h"
@@ -78,7 +79,8 @@ frmMain::frmMain(MainWindowOptions options)
   viewCommands_ = std::make_unique<ViewCommands>(
       ViewCommandParts{state_.View, *menus_, *tools_, picMain_, *ui_, [this] { RenderFrame(); },
                        [this] { AskConsoleCommand(state_, *ui_, *report_); },
-                       [this](float x, float y) { PickAt(x, y); }});
+                       [this](float x, float y) { PickAt(x, y); },
+                       [this](const ViewMouseAction& a, float x, float y) { PaintAt(a, x, y); }});
   editor_.SetListener(this);
   report_->SetWidgets(status_->Widgets(log_));
 
@@ -176,6 +178,16 @@ void frmMain::TabClicked(int index) {
 }
 
 void frmMain::ViewWheel(QWheelEvent* event) {
+  // With Shift the wheel sizes the brush; the toolkit may turn a shifted wheel sideways.
+  if (event->modifiers() & Qt::ShiftModifier && state_.View.ToolMode == ToolBrush) {
+    const QPoint d = event->angleDelta();
+    const int32_t notches = WheelNotches(d.y() != 0 ? d.y() : d.x());
+    float& r = state_.View.BrushRadius;
+    r = std::clamp(r * std::pow(1.15f, static_cast<float>(notches)), 2.0f, 250.0f);
+    RenderFrame();
+    event->accept();
+    return;
+  }
   viewCommands_->Zoom(WheelNotches(event->angleDelta().y()));
   event->accept();
 }
@@ -195,9 +207,8 @@ void frmMain::ResizeView(int width, int height) {
 }
 
 void frmMain::PaintView() {
-  kav::RenderFrame(
-      state_.GL, state_.View,
-      FrameScene{state_.TheModel, state_.Edit, state_.Doc.FileOpen, &textures_.Table()});
+  kav::RenderFrame(state_.GL, state_.View,
+                   FrameScene{ShownModel(), state_.Edit, state_.Doc.FileOpen, &textures_.Table()});
 }
 
 bool frmMain::LoadModel(const std::string& path) {
@@ -206,6 +217,9 @@ bool frmMain::LoadModel(const std::string& path) {
 
 void frmMain::DiscardModel() {
   editor_.ForgetHistory();
+  // Hidden bones and the marks name bones and vertices of the model that goes.
+  state_.View.HiddenBones.clear();
+  state_.View.MarkUnassigned = false;
   menus_->ShowHistory(editor_.History());
   ClearModel(state_.TheModel);
   textures_.ClearTextures();
@@ -232,6 +246,8 @@ void frmMain::ApplyAliases() {
 void frmMain::RefreshBoneLists() { Editing().RefreshBoneLists(UseAliases()); }
 
 void frmMain::ModelChanged(const ModelChange& change) {
+  // Find Unassigned marks the vertices until the next change of the model.
+  if (change.Kind != ChangeKind::Unchanged) state_.View.MarkUnassigned = false;
   switch (change.Kind) {
     case ChangeKind::Done:
       editNames_.push_back(change.StepName);
