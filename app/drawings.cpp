@@ -59,6 +59,36 @@ void DrawPicture(QPainter& p, ToolPicture tool) {
       p.drawLine(12, 9, 12, 17);
       break;
     }
+    case ToolPicture::Brush: {
+      // A round brush whose tip is the hot spot (4, 28), its handle up to the right.
+      p.setPen(QPen(Qt::black, 4));
+      p.drawLine(14, 18, 28, 4);
+      p.setPen(outline);
+      QPainterPath tip;
+      tip.moveTo(4, 28);
+      tip.cubicTo(4, 20, 10, 14, 16, 16);
+      tip.cubicTo(18, 22, 12, 28, 4, 28);
+      p.drawPath(tip);
+      break;
+    }
+    case ToolPicture::Fill: {
+      // A tipped bucket pouring onto the hot spot (4, 27).
+      QPolygon bucket;
+      bucket << QPoint(12, 6) << QPoint(26, 12) << QPoint(22, 26) << QPoint(8, 20);
+      p.drawPolygon(bucket);
+      p.setBrush(Qt::black);
+      p.drawEllipse(QPoint(5, 25), 3, 3);
+      p.drawLine(8, 20, 5, 25);
+      break;
+    }
+    case ToolPicture::Lasso: {
+      // A loop of rope with its tail ending at the hot spot (6, 28).
+      p.setBrush(Qt::NoBrush);
+      p.setPen(QPen(Qt::black, 2.4));
+      p.drawEllipse(QPoint(17, 11), 12, 8);
+      p.drawLine(10, 17, 6, 28);
+      break;
+    }
   }
 }
 
@@ -87,6 +117,12 @@ QCursor ToolCursor(ToolPicture tool) {
       return QCursor(CursorPicture(tool), 15, 15);
     case ToolPicture::Zoom:
       return QCursor(CursorPicture(tool), 12, 13);
+    case ToolPicture::Brush:
+      return QCursor(CursorPicture(tool), 4, 28);
+    case ToolPicture::Fill:
+      return QCursor(CursorPicture(tool), 4, 27);
+    case ToolPicture::Lasso:
+      return QCursor(CursorPicture(tool), 6, 28);
   }
   return QCursor();
 }

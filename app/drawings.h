@@ -6,7 +6,7 @@
 
 namespace kav {
 
-enum class ToolPicture { Select, Arcrot, Pan, PanGrab, Zoom };
+enum class ToolPicture { Select, Arcrot, Pan, PanGrab, Zoom, Brush, Fill, Lasso };
 
 QPixmap ToolbarPicture(ToolPicture tool);  // 16 x 16
 QCursor ToolCursor(ToolPicture tool);      // 32 x 32, two colours, with the tool's hot spot

@@ -1,16 +1,20 @@
 #include "app/editing_panel.h"
 
+#include <QMenu>
 #include <QMouseEvent>
+#include <QPixmap>
 
 #include "app/panel_widgets.h"
 #include "app/text.h"
+#include "viewport/hidden_bones.h"
+#include "weights/bone_palette.h"
 
 namespace kav {
 
 EditingPanel::EditingPanel(Editor& editor, EditingPanelServices services, QWidget* parent)
     : QFrame(parent), editor_(editor), services_(std::move(services)), panel_(editor, *this) {
   setObjectName("fraEditing");
-  MakePanel(this, 163, 377);
+  MakePanel(this, 163, 402);
   hide();
   optShadow_[0] = Option(this, "optShadow", 0, "Skin Mesh", 0, 0, 82, 25);
   optShadow_[1] = Option(this, "optShadow", 1, "Shadow Mesh", 82, 0, 81, 25);
@@ -24,6 +28,9 @@ EditingPanel::EditingPanel(Editor& editor, EditingPanelServices services, QWidge
     // A click on the line already selected picks its bone again (and shows its count anew).
     connect(list, &QListWidget::itemClicked, this, [this, list] { RowChanged(list); });
     list->viewport()->installEventFilter(this);
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(list, &QListWidget::customContextMenuRequested, this,
+            [this, list](const QPoint& at) { ShowListMenu(list, at); });
   }
   lstShadowBones_->hide();
   Button(this, "cmdSelectSkinMesh", "Select Skin Mesh...", 0, 188, 163, 25);
@@ -39,13 +46,16 @@ EditingPanel::EditingPanel(Editor& editor, EditingPanelServices services, QWidge
   optMode_[0] = Option(frame1, "optMode", 0, "Normal", 0, 0, 54, 25);
   optMode_[1] = Option(frame1, "optMode", 1, "Shaded", 54, 0, 55, 25);
   optMode_[2] = Option(frame1, "optMode", 2, "Both", 109, 0, 54, 25);
+  // "Bones" in a row of its own below the three: the row has no room for a fourth caption.
+  frame1->resize(163, 50);
+  optMode_[3] = Option(frame1, "optMode", 3, "Bones", 0, 25, 82, 25);
   optMode_[2]->setChecked(true);
 
   for (int16_t i = 0; i < 2; ++i)
     connect(optShadow_[i], &QRadioButton::toggled, this, [this, i](bool on) {
       if (on) panel_.SwitchEditTarget(i);
     });
-  for (int16_t i = 0; i < 3; ++i)
+  for (int16_t i = 0; i < 4; ++i)
     connect(optMode_[i], &QRadioButton::toggled, this, [this, i](bool on) {
       if (on) panel_.SetShadeMode(i);
     });
@@ -79,9 +89,17 @@ void EditingPanel::SetBoneListLines(BoneList list, const std::vector<BoneListLin
   QListWidget* widget = ListWidget(list);
   fillingLists_ = true;
   widget->clear();
+  // Each line shows its bone's colour of the "Bones" display; "NONE" the unassigned green.
+  const List1<BoneRgb> palette = BonePalette(editor_.TheModel());
+  widget->setIconSize(QSize(10, 10));
   for (const BoneListLine& line : lines) {
     auto* item = new QListWidgetItem(Latin1(line.Text));
     item->setData(Qt::UserRole, line.ItemData);
+    const BoneRgb* c = palette.At(line.ItemData);
+    if (!c) c = &UnassignedColor;
+    QPixmap swatch(10, 10);
+    swatch.fill(QColor(c->r, c->g, c->b));
+    item->setIcon(QIcon(swatch));
     widget->addItem(item);
   }
   fillingLists_ = false;
@@ -105,6 +123,32 @@ void EditingPanel::SetBoneCountText(const std::string& text) {
 void EditingPanel::RowChanged(QListWidget* list) {
   if (fillingLists_ || !list->currentItem()) return;
   panel_.OnBoneListClick(static_cast<int16_t>(list->currentItem()->data(Qt::UserRole).toInt()));
+}
+
+void EditingPanel::ShowListMenu(QListWidget* list, const QPoint& at) {
+  if (!services_.View) return;
+  QListWidgetItem* item = list->itemAt(at);
+  if (!item) item = list->currentItem();
+  const int16_t bone = item ? static_cast<int16_t>(item->data(Qt::UserRole).toInt()) : -1;
+  const int32_t count = editor_.TheModel().BoneCount();
+  ViewState& view = *services_.View;
+  QMenu menu(this);
+  menu.setObjectName("mnuBoneList");
+  QAction* hide = menu.addAction("Hide");
+  hide->setObjectName("mnuBoneListHide");
+  QAction* others = menu.addAction("Hide Others");
+  others->setObjectName("mnuBoneListHideOthers");
+  menu.addSeparator();
+  QAction* all = menu.addAction("Show All");
+  all->setObjectName("mnuBoneListShowAll");
+  hide->setEnabled(bone >= 0);
+  others->setEnabled(bone >= 0);
+  all->setEnabled(AnyBoneHidden(view));
+  QAction* chosen = menu.exec(list->viewport()->mapToGlobal(at));
+  if (chosen == hide) HideBones(view, count, {bone});
+  if (chosen == others) HideOtherBones(view, count, {bone});
+  if (chosen == all) ShowAllBones(view);
+  if (chosen) services_.Redraw();
 }
 
 bool EditingPanel::eventFilter(QObject* watched, QEvent* event) {

@@ -14,6 +14,7 @@
 #include "app/panel_widgets.h"
 #include "editor/bone_panel.h"
 #include "editor/editor.h"
+#include "viewport/view_state.h"
 #include "weights/mirror_options.h"
 
 namespace kav {
@@ -24,6 +25,8 @@ struct EditingPanelServices {
   // The folder the weights file dialogs start in; they move it.
   std::string& DialogPath;
   std::function<void()> Redraw;
+  // Where the bone lists' Hide, Hide Others and Show All keep the hidden bones.
+  ViewState* View = nullptr;
 };
 
 class EditingPanel : public QFrame, private BonePanelView {
@@ -52,6 +55,9 @@ class EditingPanel : public QFrame, private BonePanelView {
   }
   void RowChanged(QListWidget* list);
   void ListMouse(QListWidget* list, QEvent* event);
+  // The bone list's context menu: hide the bone of the line under the pointer, all others, or
+  // show all again.
+  void ShowListMenu(QListWidget* list, const QPoint& at);
 
   Editor& editor_;
   EditingPanelServices services_;
@@ -59,7 +65,7 @@ class EditingPanel : public QFrame, private BonePanelView {
   QListWidget* lstSkinBones_ = nullptr;
   QListWidget* lstShadowBones_ = nullptr;
   QRadioButton* optShadow_[2] = {};
-  QRadioButton* optMode_[3] = {};
+  QRadioButton* optMode_[4] = {};
   std::unique_ptr<PanelStretch> stretch_;
   // Set while the lists are filled or a row is selected for the panel: no click of the user.
   bool fillingLists_ = false;

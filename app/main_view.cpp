@@ -13,9 +13,8 @@ void frmMain::PickAt(float x, float y) {
   const int16_t mesh = state_.Edit.EditedMesh(state_.TheModel);
   picMain_->makeCurrent();
   std::vector<int32_t> found =
-      // The posed model: what the user sees is what is picked.
-      PickVertices(DrawScene{pose_->Shown(), state_.Edit, state_.View, &textures_.Table()},
-                   state_.GL, mesh, area.X, area.Y, area.W, area.H);
+      PickVertices(DrawScene{ShownModel(), state_.Edit, state_.View, &textures_.Table()}, state_.GL,
+                   mesh, area.X, area.Y, area.W, area.H);
   picMain_->doneCurrent();
   // One pick is one edit; the panel updates the status count.
   Editing().AssignPicked(found);

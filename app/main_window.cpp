@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 
 #include "app/command_line.h"
@@ -90,7 +91,8 @@ frmMain::frmMain(MainWindowOptions options)
   viewCommands_ = std::make_unique<ViewCommands>(
       ViewCommandParts{state_.View, *menus_, *tools_, picMain_, *ui_, [this] { RenderFrame(); },
                        [this] { AskConsoleCommand(state_, *ui_, *report_); },
-                       [this](float x, float y) { PickAt(x, y); }});
+                       [this](float x, float y) { PickAt(x, y); },
+                       [this](const ViewMouseAction& a, float x, float y) { PaintAt(a, x, y); }});
   editor_.SetListener(this);
   report_->SetWidgets(status_->Widgets(log_));
 
@@ -214,6 +216,16 @@ void frmMain::TabClicked(int index) {
 }
 
 void frmMain::ViewWheel(QWheelEvent* event) {
+  // With Shift the wheel sizes the brush; the toolkit may turn a shifted wheel sideways.
+  if (event->modifiers() & Qt::ShiftModifier && state_.View.ToolMode == ToolBrush) {
+    const QPoint d = event->angleDelta();
+    const int32_t notches = WheelNotches(d.y() != 0 ? d.y() : d.x());
+    float& r = state_.View.BrushRadius;
+    r = std::clamp(r * std::pow(1.15f, static_cast<float>(notches)), 2.0f, 250.0f);
+    RenderFrame();
+    event->accept();
+    return;
+  }
   viewCommands_->Zoom(WheelNotches(event->angleDelta().y()));
   event->accept();
 }
@@ -233,9 +245,8 @@ void frmMain::ResizeView(int width, int height) {
 }
 
 void frmMain::PaintView() {
-  kav::RenderFrame(
-      state_.GL, state_.View,
-      FrameScene{pose_->Shown(), state_.Edit, state_.Doc.FileOpen, &textures_.Table()});
+  kav::RenderFrame(state_.GL, state_.View,
+                   FrameScene{ShownModel(), state_.Edit, state_.Doc.FileOpen, &textures_.Table()});
 }
 
 LoadOutcome frmMain::LoadModel(const std::string& path) {
@@ -246,6 +257,9 @@ LoadOutcome frmMain::LoadModel(const std::string& path) {
 void frmMain::DiscardModel() {
   pose_->Stop();
   editor_.ForgetHistory();
+  // Hidden bones and the marks name bones and vertices of the model that goes.
+  state_.View.HiddenBones.clear();
+  state_.View.MarkUnassigned = false;
   menus_->ShowHistory(editor_.History());
   ClearModel(state_.TheModel);
   textures_.ClearTextures();
@@ -276,6 +290,8 @@ void frmMain::RefreshBoneLists() {
 }
 
 void frmMain::ModelChanged(const ModelChange& change) {
+  // Find Unassigned marks the vertices until the next change of the model.
+  if (change.Kind != ChangeKind::Unchanged) state_.View.MarkUnassigned = false;
   switch (change.Kind) {
     // Every operation replaces what the panel said before it; one that has more to say (a
     // mirror's or an auto-assign's counts) says it right after.

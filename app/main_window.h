@@ -30,6 +30,7 @@
 #include "model/stats.h"
 #include "model/textures.h"
 #include "weights/auto_assign.h"
+#include "viewport/view_input.h"
 #include "weights/choosers.h"
 #include "weights/mirror_options.h"
 #include "weights/skin_select.h"
@@ -102,7 +103,15 @@ class frmMain : public QMainWindow, private DocumentHost, private EditorListener
   void ViewKeyUp() { viewCommands_->KeyUp(); }
   // Gives the vertices under a select release in the Editing tab the active bone.
   void PickAt(float x, float y);
+  // The brush, fill and lasso in the Editing tab (main_paint.cpp).
+  void PaintAt(const ViewMouseAction& action, float x, float y);
   void ViewWheel(QWheelEvent* event);
+  // View > Frame Model and Edit > Find Unassigned: the current camera framed on the model, or on
+  // the edited mesh's unassigned vertices, which then stand out until the next edit.
+  void FrameModel();
+  void FindUnassigned();
+  // The model as the view shows it: without the hidden bones' vertices and faces.
+  const Model& ShownModel();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -172,6 +181,7 @@ class frmMain : public QMainWindow, private DocumentHost, private EditorListener
   std::unique_ptr<ViewCommands> viewCommands_;
   WindowInput* input_ = nullptr;
   PoseControls* pose_ = nullptr;
+  Model shownModel_;  // the copy ShownModel makes while bones are hidden
 };
 
 }  // namespace kav

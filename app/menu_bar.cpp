@@ -93,8 +93,9 @@ void MainMenus::ShowHistory(const EditHistory& h) {
 }
 
 void MainMenus::EnableFileEntries(bool needModel, bool revert) {
-  for (const char* name : {"mnuFileSave", "mnuFileSaveAs", "mnuFileExportGltf",
-                           "mnuFileImportGltfWeights", "mnuFileClose"})
+  for (const char* name :
+       {"mnuFileSave", "mnuFileSaveAs", "mnuFileExportGltf", "mnuFileImportGltfWeights",
+        "mnuFileLoadWeightsFromModel", "mnuFileClose"})
     Enable(name, needModel);
   Enable("mnuFileRevert", revert);
 }

@@ -11,13 +11,16 @@ ToolButtons::ToolButtons(QWidget* client, std::function<void(int16_t tool)> choo
   tlbMain_->setIconSize(QSize(16, 16));
   tlbMain_->setMovable(false);
   tlbMain_->setFont(Font("Tahoma"));
+  // Seven buttons share the column's 175 pixels: no room for the style's wide padding.
+  tlbMain_->setStyleSheet(
+      "QToolBar { spacing: 0px; padding: 0px; } QToolButton { padding: 2px; margin: 0px; }");
   auto* group = new QActionGroup(tlbMain_);
   group->setExclusive(true);
-  const std::pair<const char*, ToolPicture> keys[] = {{"select", ToolPicture::Select},
-                                                      {"arcrot", ToolPicture::Arcrot},
-                                                      {"pan", ToolPicture::Pan},
-                                                      {"zoom", ToolPicture::Zoom}};
-  for (int16_t i = 0; i < 4; ++i) {
+  const std::pair<const char*, ToolPicture> keys[] = {
+      {"select", ToolPicture::Select}, {"arcrot", ToolPicture::Arcrot}, {"pan", ToolPicture::Pan},
+      {"zoom", ToolPicture::Zoom},     {"brush", ToolPicture::Brush},   {"fill", ToolPicture::Fill},
+      {"lasso", ToolPicture::Lasso}};
+  for (int16_t i = 0; i < ToolCount; ++i) {
     QAction* a = tlbMain_->addAction(QIcon(ToolbarPicture(keys[i].second)), keys[i].first);
     a->setObjectName(keys[i].first);
     a->setCheckable(true);
@@ -28,7 +31,7 @@ ToolButtons::ToolButtons(QWidget* client, std::function<void(int16_t tool)> choo
 }
 
 void ToolButtons::Mark(int16_t tool) {
-  if (tool >= 0 && tool < 4) toolAction_[tool]->setChecked(true);
+  if (tool >= 0 && tool < ToolCount) toolAction_[tool]->setChecked(true);
 }
 
 void ToolButtons::EnableOrbit(bool on) { toolAction_[ToolArcrot]->setEnabled(on); }

@@ -1,5 +1,6 @@
 #pragma once
-// tlbMain: the four tool buttons of the view (select, arcrot, pan, zoom), of which one is down.
+// tlbMain: the tool buttons of the view (select, arcrot, pan, zoom, and the Editing tab's brush,
+// fill and lasso), of which one is down.
 #include <QActionGroup>
 #include <QToolBar>
 #include <cstdint>
@@ -20,7 +21,7 @@ class ToolButtons {
 
  private:
   QToolBar* tlbMain_;
-  QAction* toolAction_[4] = {};
+  QAction* toolAction_[7] = {};
 };
 
 }  // namespace kav

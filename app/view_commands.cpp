@@ -1,5 +1,6 @@
 #include "app/view_commands.h"
 
+#include <QGuiApplication>
 #include <QMenu>
 #include <cmath>
 
@@ -38,9 +39,10 @@ void ViewCommands::SetCamera(int16_t cameraMode) {
 
 void ViewCommands::SetToolMode(int16_t toolMode) {
   p_.View.ToolMode = toolMode;
-  static const ToolPicture pictures[4] = {ToolPicture::Select, ToolPicture::Arcrot,
-                                          ToolPicture::Pan, ToolPicture::Zoom};
-  if (toolMode < 0 || toolMode > 3) return;
+  static const ToolPicture pictures[ToolCount] = {
+      ToolPicture::Select, ToolPicture::Arcrot, ToolPicture::Pan,  ToolPicture::Zoom,
+      ToolPicture::Brush,  ToolPicture::Fill,   ToolPicture::Lasso};
+  if (toolMode < 0 || toolMode >= ToolCount) return;
   p_.Pointer->setCursor(ToolCursor(pictures[toolMode]));
   p_.Tools.Mark(toolMode);
 }
@@ -111,12 +113,14 @@ void ViewCommands::RunMouse(const ViewMouseAction& a, float x, float y, const QP
   if (a.GrabCursor) p_.Pointer->setCursor(ToolCursor(ToolPicture::PanGrab));
   if (a.PanCursor) p_.Pointer->setCursor(ToolCursor(ToolPicture::Pan));
   if (a.Pick) p_.Pick(x, y);
+  if ((a.BrushBegin || a.Brush || a.BrushEnd || a.Fill || a.Lasso) && p_.Paint) p_.Paint(a, x, y);
   if (a.TakeTool >= 0) SetToolMode(a.TakeTool);
   if (a.Redraw) p_.Redraw();
 }
 
 void ViewCommands::MouseDown(Qt::MouseButton button, float x, float y, const QPoint& globalPos) {
-  RunMouse(ViewMouseDown(p_.View, ButtonOf(button), x, y), x, y, globalPos);
+  const bool alt = QGuiApplication::keyboardModifiers() & Qt::AltModifier;
+  RunMouse(ViewMouseDown(p_.View, ButtonOf(button), x, y, alt), x, y, globalPos);
 }
 
 void ViewCommands::MouseMove(float x, float y) { RunMouse(ViewMouseMove(p_.View, x, y), x, y, {}); }

@@ -28,6 +28,8 @@ struct ViewCommandParts {
   std::function<void()> Redraw;
   std::function<void()> Console;               // F11
   std::function<void(float x, float y)> Pick;  // a select release at (x, y)
+  // What the brush, fill and lasso ask for at (x, y).
+  std::function<void(const ViewMouseAction& action, float x, float y)> Paint;
 };
 
 class ViewCommands {

@@ -89,6 +89,7 @@ int16_t BoneNamed(const Model& model, const std::string& name) {
 int16_t ShadeModeNamed(const std::string& name) {
   if (name == "normal") return 0;
   if (name == "shaded") return 1;
+  if (name == "bones") return ShadeModeBones;
   return 2;
 }
 
@@ -173,7 +174,10 @@ const CliRegistration registration{
       {"--size", "WxH", "picture size (default the window's start view)"},
       {"--edit", "", "the Editing tab's view"},
       {"--shadow", "", "with --edit: the shadow mesh"},
-      {"--mode", "", "the Editing tab's shading (default both)", {"normal", "shaded", "both"}},
+      {"--mode",
+       "",
+       "the Editing tab's shading (default both)",
+       {"normal", "shaded", "both", "bones"}},
       {"--active-bone", "N", "the bone chosen in the bone list"},
       {"--wireframe", "", "View > Wireframe"},
       {"--pose", "BONE=X,Y,Z",

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 
+#include "model/document.h"
+#include "model/vhm_reader.h"
 #include "tools/model_tools.h"
 #include "weights/assign.h"
+#include "weights/bone_regions.h"
+#include "weights/mesh_topology.h"
 #include "weights/skin_select.h"
 #include "weights/wif.h"
 
@@ -132,6 +136,141 @@ bool RegenerateMeshNormals(Editor& editor, int32_t mesh) {
     RegenerateNormals(edit, mesh);
     return true;
   });
+}
+
+void BeginBrushStroke(Editor& editor) { editor.BeginStep(StepNames::Brush); }
+
+void BrushVertices(Editor& editor, const std::vector<int32_t>& vertices) {
+  ModelEdit* edit = editor.OpenStep();
+  if (!edit) return;
+  const int16_t mesh = EditedMesh(editor);
+  for (int32_t v : vertices) AssignVertex(*edit, editor.State(), mesh, v);
+}
+
+void EndBrushStroke(Editor& editor) { editor.EndStep(); }
+
+bool FillFromVertex(Editor& editor, int32_t vertex) {
+  const int16_t mesh = EditedMesh(editor);
+  const Mesh* m = editor.TheModel().Meshes.At(mesh);
+  if (!m || !m->IsSkin || vertex < 1 || vertex > m->VertexCount()) return false;
+  return editor.Run(StepNames::Fill, [&](ModelEdit& edit) {
+    const MeshTopology topology(*m);
+    return FillRegion(edit, topology, mesh, vertex, editor.State().ActiveBone) > 0;
+  });
+}
+
+namespace {
+
+int32_t RunOnRegion(Editor& editor, std::string_view name,
+                    int32_t (*op)(ModelEdit&, const MeshTopology&, int32_t, int16_t)) {
+  const int16_t mesh = EditedMesh(editor);
+  const Mesh* m = editor.TheModel().Meshes.At(mesh);
+  if (!m || !m->IsSkin) return 0;
+  int32_t changed = 0;
+  editor.Run(name, [&](ModelEdit& edit) {
+    const MeshTopology topology(*m);
+    changed = op(edit, topology, mesh, editor.State().ActiveBone);
+    return changed > 0;
+  });
+  return changed;
+}
+
+}  // namespace
+
+int32_t GrowActiveBone(Editor& editor) {
+  return RunOnRegion(editor, StepNames::GrowBone, GrowRegion);
+}
+
+int32_t ShrinkActiveBone(Editor& editor) {
+  return RunOnRegion(editor, StepNames::ShrinkBone, ShrinkRegion);
+}
+
+std::string CleanUpReportText(const CleanUpCounts& c) {
+  return "Cleaned up " + std::to_string(c.SeamVertices + c.IslandVertices) +
+         " vertices: " + std::to_string(c.SeamVertices) + " at seams, " +
+         std::to_string(c.IslandVertices) + " in " + std::to_string(c.Islands) + " islands.";
+}
+
+CleanUpCounts CleanUpEditedMesh(Editor& editor, int32_t islandLimit) {
+  CleanUpCounts counts;
+  const int16_t mesh = EditedMesh(editor);
+  const Mesh* m = editor.TheModel().Meshes.At(mesh);
+  if (!m || !m->IsSkin) return counts;
+  std::vector<std::string> lines;
+  editor.Run(StepNames::CleanUp, [&](ModelEdit& edit) {
+    const MeshTopology topology(*m);
+    counts = CleanUpAssignments(edit, topology, mesh, islandLimit);
+    lines = BoneChangeLines(edit.Target(), edit);
+    return true;
+  });
+  const std::string report = CleanUpReportText(counts);
+  editor.Report().LogLine(report);
+  for (const std::string& line : lines) editor.Report().LogLine("  " + line);
+  editor.Report().SetStatus("toolhelp", report);
+  return counts;
+}
+
+bool TransferWeightsFrom(Editor& editor, const TransferRequest& request, TransferCounts* out) {
+  TransferCounts counts;
+  const bool done = editor.Run(StepNames::TransferWeights, [&](ModelEdit& edit) {
+    return TransferWeights(edit, request, counts);
+  });
+  if (out) *out = counts;
+  if (!done) return false;
+  const std::string report = TransferReportText(counts);
+  editor.Report().LogLine(report);
+  for (const std::string& name : counts.MissingBones)
+    editor.Report().LogLine("Bone \"" + name + "\" of the source is not in this model.");
+  editor.Report().SetStatus("toolhelp", report);
+  return true;
+}
+
+namespace {
+
+// The source model is only read: its skin choice asks nothing and draws nothing.
+class QuietSelection : public SkinSelector {
+ public:
+  explicit QuietSelection(Model& model) : model_(model) {}
+  void SelectSkinMesh(int16_t mesh) override { Select(mesh, model_.SkinMesh); }
+  void SelectShadowMesh(int16_t mesh) override { Select(mesh, model_.ShadowMesh); }
+
+ private:
+  void Select(int16_t mesh, int16_t& field) {
+    field = mesh;
+    MakeSkin(model_, mesh);
+  }
+  Model& model_;
+};
+
+}  // namespace
+
+bool LoadSourceModel(const std::string& path, Model& model, Reporter& report, Ui& ui) {
+  NoTextures textures;
+  QuietSelection selection(model);
+  return LoadVHM(model, path, LoadServices{report, ui, textures, selection});
+}
+
+void TransferWeightsAsking(Editor& editor, std::string& dialogPath) {
+  const int16_t mesh = EditedMesh(editor);
+  if (!editor.TheModel().IsValidMesh(mesh)) return;
+  auto path =
+      editor.Dialogs().OpenFileDialog("Load Weights from Model", ModelFileFilter, dialogPath);
+  if (!path) return;
+  dialogPath = *path;
+  Model source;
+  if (!LoadSourceModel(*path, source, editor.Report(), editor.Dialogs())) return;
+  TransferRequest request;
+  request.Source = &source;
+  request.SourceMesh = editor.State().EditTarget == 0 ? source.SkinMesh : source.ShadowMesh;
+  request.Mesh = mesh;
+  if (!source.IsValidMesh(request.SourceMesh)) {
+    editor.Dialogs().MessageBox(
+        "The model has no " + std::string(editor.State().EditTarget == 0 ? "skin" : "shadow") +
+            " mesh to take weights from.",
+        MsgIcon::Exclamation, MsgButtons::Ok);
+    return;
+  }
+  TransferWeightsFrom(editor, request);
 }
 
 }  // namespace kav

@@ -11,7 +11,9 @@
 
 #include "editor/editor.h"
 #include "weights/auto_assign.h"
+#include "weights/clean_up.h"
 #include "weights/mirror.h"
+#include "weights/weight_transfer.h"
 
 namespace kav {
 
@@ -27,6 +29,12 @@ inline constexpr std::string_view LoadWeights = "Load Weights";
 inline constexpr std::string_view AutoAssign = "Auto-Assign Weights";
 inline constexpr std::string_view RenameMesh = "Rename Mesh";
 inline constexpr std::string_view RegenerateNormals = "Re-generate Normals";
+inline constexpr std::string_view Brush = "Brush";
+inline constexpr std::string_view Fill = "Fill";
+inline constexpr std::string_view GrowBone = "Grow Bone";
+inline constexpr std::string_view ShrinkBone = "Shrink Bone";
+inline constexpr std::string_view CleanUp = "Clean Up Assignments";
+inline constexpr std::string_view TransferWeights = "Load Weights from Model";
 }  // namespace StepNames
 
 // A pick or a select rectangle: the vertices of the edited mesh get the active bone.
@@ -60,5 +68,36 @@ AutoAssignResult AutoAssignMesh(Editor& editor, int32_t mesh, AutoAssignOptions 
 bool RenameMeshAsking(Editor& editor);
 // "Re-generate Normals...": on the mesh. False when it is not valid.
 bool RegenerateMeshNormals(Editor& editor, int32_t mesh);
+
+// A brush stroke: the vertices each move of the drag covers get the active bone at once, and
+// the whole stroke is one step, from the press to the release.
+void BeginBrushStroke(Editor& editor);
+void BrushVertices(Editor& editor, const std::vector<int32_t>& vertices);
+void EndBrushStroke(Editor& editor);
+
+// "Fill": the patch of vertex's bone around vertex (through edges and seam twins) takes the
+// active bone. False when vertex is no vertex of the edited mesh or nothing changed.
+bool FillFromVertex(Editor& editor, int32_t vertex);
+// Edit > "Grow Active Bone" and "Shrink Active Bone": one ring of surface neighbours more or
+// less. Return how many vertices changed.
+int32_t GrowActiveBone(Editor& editor);
+int32_t ShrinkActiveBone(Editor& editor);
+
+// Tools > "Clean Up Assignments" on the edited mesh: seams and small islands. The totals and one
+// line per bone that changed go to the log, the totals to the status bar.
+CleanUpCounts CleanUpEditedMesh(Editor& editor, int32_t islandLimit = DefaultIslandLimit);
+std::string CleanUpReportText(const CleanUpCounts& counts);
+
+// File > "Load Weights from Model...": the source model's mesh onto the given mesh of this one
+// (as TransferWeights). The report line and the missing bones go to the log, the line to the
+// status bar. False when nothing was transferred.
+bool TransferWeightsFrom(Editor& editor, const TransferRequest& request,
+                         TransferCounts* counts = nullptr);
+// Reads a model file for its weights only: no textures, no messages about instances. False
+// (after the loader's report) when it cannot be read.
+bool LoadSourceModel(const std::string& path, Model& model, Reporter& report, Ui& ui);
+// The menu entry: the file dialog (which follows and updates dialogPath), then the source's skin
+// (or shadow mesh, when the shadow mesh is edited) onto the edited mesh.
+void TransferWeightsAsking(Editor& editor, std::string& dialogPath);
 
 }  // namespace kav

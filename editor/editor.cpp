@@ -1,21 +1,48 @@
 #include "editor/editor.h"
 
+#include <utility>
+
 namespace kav {
 
+namespace {
+
+// Ends a step: one that changed something goes on the history.
+template <typename TellFn>
+void Keep(Step& step, EditHistory& history, TellFn tell) {
+  step.Finish();
+  const std::string name = step.Name();
+  if (!step.Changed()) {
+    tell(ChangeKind::Unchanged, name, nullptr);
+    return;
+  }
+  history.Push(std::move(step));
+  tell(ChangeKind::Done, name, history.Newest());
+}
+
+}  // namespace
+
 bool Editor::Run(std::string_view name, const std::function<bool(ModelEdit&)>& operation) {
+  EndStep();
   Step step(model_, state_, std::string(name));
   const bool result = operation(step.Edit());
-  step.Finish();
-  if (!step.Changed()) {
-    Tell(ChangeKind::Unchanged, std::string(name), nullptr);
-    return result;
-  }
-  history_.Push(std::move(step));
-  Tell(ChangeKind::Done, std::string(name), history_.Newest());
+  Keep(step, history_, [this](ChangeKind k, std::string n, const Step* s) { Tell(k, n, s); });
   return result;
 }
 
+void Editor::BeginStep(std::string_view name) {
+  EndStep();
+  open_.emplace(model_, state_, std::string(name));
+}
+
+void Editor::EndStep() {
+  if (!open_) return;
+  Step step = std::move(*open_);
+  open_.reset();
+  Keep(step, history_, [this](ChangeKind k, std::string n, const Step* s) { Tell(k, n, s); });
+}
+
 bool Editor::Undo() {
+  EndStep();
   std::string name = history_.UndoName();
   if (!history_.Undo()) return false;
   Tell(ChangeKind::Undone, name, history_.NewestUndone());
@@ -23,6 +50,7 @@ bool Editor::Undo() {
 }
 
 bool Editor::Redo() {
+  EndStep();
   std::string name = history_.RedoName();
   if (!history_.Redo()) return false;
   Tell(ChangeKind::Redone, name, history_.Newest());

@@ -5,6 +5,7 @@
 // history, and the listener hears once that the model changed. Undo and redo end the same way.
 // The window and kavernis-cli both drive it; neither refreshes anything by hand after a command.
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -68,12 +69,22 @@ class Editor {
   // Runs the operation as the step called name and returns what the operation returned.
   bool Run(std::string_view name, const std::function<bool(ModelEdit&)>& operation);
 
+  // A command that runs in pieces between window events (a brush stroke): BeginStep opens the
+  // step, each piece changes the model through OpenStep (nullptr when none is open), EndStep
+  // ends it as one step and tells the listener once. Run, Undo and Redo end an open step first.
+  void BeginStep(std::string_view name);
+  ModelEdit* OpenStep() { return open_ ? &open_->Edit() : nullptr; }
+  void EndStep();
+
   // Ctrl+Z and Ctrl+Y; false when there is nothing to take back or do again.
   bool Undo();
   bool Redo();
   const EditHistory& History() const { return history_; }
   // A closed or replaced model takes its steps with it.
-  void ForgetHistory() { history_.Clear(); }
+  void ForgetHistory() {
+    open_.reset();
+    history_.Clear();
+  }
   // What counts as unsaved: every step since the model was read or saved, until undo and
   // redo lead back there (see EditHistory::Modified).
   bool Modified() const { return history_.Modified(); }
@@ -90,6 +101,7 @@ class Editor {
   EditorServices services_;
   EditHistory history_;
   EditorListener* listener_ = nullptr;
+  std::optional<Step> open_;
 };
 
 }  // namespace kav

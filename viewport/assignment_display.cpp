@@ -18,7 +18,9 @@ namespace {
 constexpr int16_t ShadeShaded = 1;
 
 // Opaque in "Shaded", where nothing of the mesh shows through; translucent over the mesh.
-uint8_t Translucency(int16_t shadeMode) { return shadeMode == ShadeShaded ? 255 : 127; }
+uint8_t Translucency(int16_t shadeMode) {
+  return shadeMode == ShadeShaded || shadeMode == ShadeModeBones ? 255 : 127;
+}
 
 void Color(Rgba8 c) { glColor4ub(c.r, c.g, c.b, c.a); }
 
@@ -81,18 +83,23 @@ void DrawIndexedOverlay(const Mesh& m, const std::vector<uint16_t>& indices,
   glDisableClientState(GL_VERTEX_ARRAY);
 }
 
+Rgba8 PointColor(const EditState& e, const List1<BoneRgb>& palette, int16_t bone) {
+  return e.ShadeMode == ShadeModeBones ? BoneModePointColor(palette, e.ActiveBone, bone)
+                                       : VertexPointColor(e.ShadeMode, e.ActiveBone, bone);
+}
+
 // Every vertex as one point in its colour, in index order, in one draw call.
-void DrawPointArrays(const Mesh& m, const EditState& e) {
+void DrawPointArrays(const Mesh& m, const EditState& e, const List1<BoneRgb>& palette) {
   // Kept for the next frame while the colouring stays as it is.
   static thread_local std::vector<uint8_t> colors;
   static thread_local uint64_t builtFor = 0;
-  const uint64_t key = ColoringKey(m, e);
+  const uint64_t key = HashList(ColoringKey(m, e), palette);
   if (key != builtFor || colors.size() != static_cast<size_t>(m.VertexCount()) * 4) {
     builtFor = key;
     colors.clear();
     colors.reserve(static_cast<size_t>(m.VertexCount()) * 4);
     for (int32_t i = 1; i <= m.VertexCount(); ++i)
-      AppendColor(colors, VertexPointColor(e.ShadeMode, e.ActiveBone, VertexBone(m, i)));
+      AppendColor(colors, PointColor(e, palette, VertexBone(m, i)));
   }
   if (m.VertexCount() == 0) return;
   glEnableClientState(GL_VERTEX_ARRAY);
@@ -123,6 +130,65 @@ Rgba8 VertexPointColor(int16_t shadeMode, int16_t activeBone, int16_t vertexBone
   if (vertexBone < 1) return {0, 255, 0, a};
   if (vertexBone == activeBone) return {255, 0, 0, 255};
   return {255, 255, 255, a};
+}
+
+Rgba8 BoneModeColor(const List1<BoneRgb>& palette, int16_t vertexBone) {
+  const BoneRgb* c = palette.At(vertexBone);
+  if (!c) c = &UnassignedColor;
+  return {c->r, c->g, c->b, 255};
+}
+
+Rgba8 BoneModePointColor(const List1<BoneRgb>& palette, int16_t activeBone, int16_t vertexBone) {
+  if (vertexBone >= 1 && vertexBone == activeBone) return {255, 255, 255, 255};
+  return BoneModeColor(palette, vertexBone);
+}
+
+void DrawBoneColors(const DrawScene& scene, int32_t mesh) {
+  const Mesh* m = scene.TheModel.Meshes.At(mesh);
+  if (!m) return;
+  SetMaterial(scene.TheModel, scene.View, scene.Textures, 0);
+  glDisable(GL_TEXTURE_2D);
+  // SetMaterial left lighting on (with the colour following glColor) when the view is lit.
+  const bool lit = scene.View.ViewLighting;
+  const List1<BoneRgb> palette = BonePalette(scene.TheModel);
+  if (!m->IsSkin) return;
+  // Corner by corner: the colours and normals both belong to corners, so no one vertex array
+  // serves both; a mode for reading the skeleton, not for every frame of painting.
+  glBegin(GL_TRIANGLES);
+  for (const Face& face : m->Faces) {
+    if (!FaceDrawable(*m, face)) continue;
+    for (int k = 0; k < 3; ++k) {
+      Color(BoneModeColor(palette, VertexBone(*m, face.VertexIndex[k])));
+      if (lit) {
+        const Vec3 n = CornerNormal(*m, face, k);
+        glNormal3f(n.x, n.y, n.z);
+      }
+      Vertex(CornerVertex(*m, face, k));
+    }
+  }
+  glEnd();
+  glDisable(GL_LIGHTING);
+}
+
+void DrawUnassignedMarks(const DrawScene& scene, int32_t mesh) {
+  const Mesh* m = scene.TheModel.Meshes.At(mesh);
+  if (!m || !m->IsSkin) return;
+  SetMaterial(scene.TheModel, scene.View, scene.Textures, 0);
+  glDisable(GL_LIGHTING);
+  glDisable(GL_DEPTH_TEST);
+  // A dark ring around a large green dot: found on any background, through the mesh.
+  const float size = static_cast<float>(scene.View.PointSize) * 2.0f + 4.0f;
+  const Rgba8 colors[2] = {{0, 0, 0, 255}, {0, 255, 0, 255}};
+  for (int pass = 0; pass < 2; ++pass) {
+    glPointSize(pass == 0 ? size + 4.0f : size);
+    Color(colors[pass]);
+    glBegin(GL_POINTS);
+    for (int32_t i = 1; i <= m->VertexCount(); ++i)
+      if (VertexBone(*m, i) < 1) Vertex(m->Vertices[i]);
+    glEnd();
+  }
+  glPointSize(1.0f);
+  glEnable(GL_DEPTH_TEST);
 }
 
 void DrawWeightOverlay(const DrawScene& scene, int32_t mesh) {
@@ -156,7 +222,7 @@ void DrawDepthOnly(const DrawScene& scene, int32_t mesh) {
   const Mesh* m = scene.TheModel.Meshes.At(mesh);
   if (!m || scene.View.ViewWireframe) return;
   glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-  if (scene.Edit.ShadeMode != ShadeShaded) {
+  if (!SurfaceWithoutMaterials(scene.Edit.ShadeMode)) {
     // With the materials, so opacity maps cut the same holes as in the drawn mesh.
     DrawFacesWithMaterials(scene, *m, false);
     SetMaterial(scene.TheModel, scene.View, scene.Textures, 0);
@@ -200,15 +266,17 @@ void DrawVertices(const DrawScene& scene, int32_t mesh, bool depthHoldsSurface) 
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glEnable(GL_BLEND);
   const EditState& e = scene.Edit;
+  const List1<BoneRgb> palette =
+      e.ShadeMode == ShadeModeBones ? BonePalette(scene.TheModel) : List1<BoneRgb>();
   if (sprites) {
     const RoundPoints round(v.PointSize, scene.PointProgram);
-    DrawPointArrays(*m, e);
+    DrawPointArrays(*m, e, palette);
   } else if (scene.Path == DrawPath::Arrays) {
-    DrawPointArrays(*m, e);
+    DrawPointArrays(*m, e, palette);
   } else {
     glBegin(GL_POINTS);
     for (int32_t i = 1; i <= m->VertexCount(); ++i) {
-      Color(VertexPointColor(e.ShadeMode, e.ActiveBone, VertexBone(*m, i)));
+      Color(PointColor(e, palette, VertexBone(*m, i)));
       Vertex(m->Vertices[i]);
     }
     glEnd();

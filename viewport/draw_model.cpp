@@ -16,6 +16,8 @@ void DrawEditedMesh(const DrawScene& scene, bool isolines) {
   const int32_t m = scene.Edit.EditedMesh(scene.TheModel);
   if (scene.Edit.ShadeMode == ShadeShaded) {
     DrawWeightOverlay(scene, m);
+  } else if (scene.Edit.ShadeMode == ShadeModeBones) {
+    DrawBoneColors(scene, m);
   } else if (scene.Edit.ShadeMode == ShadeBoth) {
     DrawMesh(scene, m);
     // The overlay lands exactly on the drawn front faces and is blended over them.
@@ -30,6 +32,7 @@ void DrawEditedMesh(const DrawScene& scene, bool isolines) {
     DrawMesh(scene, m);
   }
   DrawVertices(scene, m, true);
+  if (v.MarkUnassigned) DrawUnassignedMarks(scene, m);
   if (isolines) DrawIsolines(scene, m);
   if (v.ViewNormals) DrawNormals(scene, m);
   SetMaterial(scene.TheModel, v, scene.Textures, 0);

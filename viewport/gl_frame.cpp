@@ -70,6 +70,30 @@ void DrawSelectRectangle(const GLViewport& gl, const ViewState& view) {
   glDisable(GL_LINE_STIPPLE);
 }
 
+// The outline as drawn so far, closed back to its start as the pick will close it.
+void DrawLassoOutline(const GLViewport& gl, const ViewState& view) {
+  const float r = static_cast<float>(gl.DevicePixelRatio);
+  glColor3ub(255, 255, 255);
+  glEnable(GL_LINE_STIPPLE);
+  glBegin(GL_LINE_LOOP);
+  for (const LassoPoint& p : view.Lasso) glVertex2f(p.X * r, p.Y * r);
+  glEnd();
+  glDisable(GL_LINE_STIPPLE);
+}
+
+// The brush's circle around the pointer, in the radius the brush paints.
+void DrawBrushCircle(const GLViewport& gl, const ViewState& view) {
+  const float r = static_cast<float>(gl.DevicePixelRatio);
+  const float cx = view.MouseX * r, cy = view.MouseY * r, radius = view.BrushRadius * r;
+  glColor3ub(255, 255, 255);
+  glBegin(GL_LINE_LOOP);
+  for (int i = 0; i < 48; ++i) {
+    const float a = static_cast<float>(i) * 6.2831853f / 48;
+    glVertex2f(cx + radius * std::cos(a), cy + radius * std::sin(a));
+  }
+  glEnd();
+}
+
 // White letters turn the picture white, black leaves it as it is.
 void DrawCameraLabel(const GLViewport& gl, int16_t camera) {
   int image = LabelCount - camera;
@@ -124,7 +148,7 @@ ViewPixel MousePixel(const GLViewport& gl, float x, float y) {
 }
 
 bool SelectRectangleShown(const ViewState& view) {
-  return view.HeldButton == 1 && view.ToolMode == ToolSelect &&
+  return view.HeldButton == 1 && view.ToolMode == ToolSelect && !view.LassoHeld &&
          std::fabs(view.PressX - view.MouseX) > 4 && std::fabs(view.PressY - view.MouseY) > 4;
 }
 
@@ -175,6 +199,8 @@ void RenderFrame(const GLViewport& gl, const ViewState& view, const FrameScene& 
   glLoadIdentity();
 
   if (SelectRectangleShown(view)) DrawSelectRectangle(gl, view);
+  if (view.LassoHeld && view.Lasso.size() > 1) DrawLassoOutline(gl, view);
+  if (view.ToolMode == ToolBrush && view.ActiveTab == 1) DrawBrushCircle(gl, view);
   if (view.CurrentCamera > 0) DrawCameraLabel(gl, view.CurrentCamera);
   glFinish();
 }
@@ -194,8 +220,7 @@ SurfaceDepth MeshSurfaceDepth(const DrawScene& scene, const GLViewport& gl, int3
   if (!m || v.ActiveTab != 1 || v.ViewWireframe || v.ViewNormals) return key;
   // Where opacity maps cut holes, the depth depends on the texture coordinates and on which
   // texture each face shows as well.
-  constexpr int16_t ShadeShaded = 1;
-  if (scene.Edit.ShadeMode != ShadeShaded && v.ViewTextures && scene.Textures)
+  if (!SurfaceWithoutMaterials(scene.Edit.ShadeMode) && v.ViewTextures && scene.Textures)
     for (const Material& material : scene.TheModel.Materials) {
       const Texture* t = scene.Textures->Textures.At(material.TextureId);
       key.Holes = key.Holes || (t && t->HasOpacity);

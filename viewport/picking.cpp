@@ -217,8 +217,8 @@ void DrawSurfaceDepth(const DrawScene& scene, const Mesh& mesh, const FaceFilter
   glDisable(GL_LIGHTING);
 
   // "Shaded" draws no materials, and with textures off no material cuts holes.
-  constexpr int16_t ShadeShaded = 1;
-  const bool holes = scene.Edit.ShadeMode != ShadeShaded && v.ViewTextures && scene.Textures;
+  const bool holes =
+      !SurfaceWithoutMaterials(scene.Edit.ShadeMode) && v.ViewTextures && scene.Textures;
   auto cuts = [&](const Face& face) {
     if (!holes) return false;
     const Material* m = scene.TheModel.Materials.At(FaceMaterial(mesh, face));

@@ -49,6 +49,12 @@ ViewKeyAction ViewKeyFor(int32_t keyCode, const ViewState& view) {
       return ToTool(ToolPan);
     case Digit(4):
       return ToTool(ToolZoom);
+    case Digit(5):
+      return ToTool(ToolBrush);
+    case Digit(6):
+      return ToTool(ToolFill);
+    case Digit(7):
+      return ToTool(ToolLasso);
     case KeyCode::F11:
       return {ViewKeyAct::Console};
     default:
@@ -56,7 +62,22 @@ ViewKeyAction ViewKeyFor(int32_t keyCode, const ViewState& view) {
   }
 }
 
-ViewMouseAction ViewMouseDown(ViewState& v, ViewMouseButton button, float x, float y) {
+namespace {
+
+bool Editing(const ViewState& v) { return v.ActiveTab == 1; }
+
+// The outline keeps a point every two pixels: finer adds nothing a pick could tell apart.
+void ExtendLasso(ViewState& v, float x, float y) {
+  if (!v.Lasso.empty()) {
+    const LassoPoint& last = v.Lasso.back();
+    if ((last.X - x) * (last.X - x) + (last.Y - y) * (last.Y - y) < 4) return;
+  }
+  v.Lasso.push_back({x, y});
+}
+
+}  // namespace
+
+ViewMouseAction ViewMouseDown(ViewState& v, ViewMouseButton button, float x, float y, bool alt) {
   ViewMouseAction a;
   if (button == ViewMouseButton::Right) {
     if (v.ToolMode != ToolSelect)
@@ -68,6 +89,10 @@ ViewMouseAction ViewMouseDown(ViewState& v, ViewMouseButton button, float x, flo
   if (button == ViewMouseButton::Left) {
     a.GrabCursor = v.ToolMode == ToolPan;
     v.HeldButton = 1;
+    a.BrushBegin = v.ToolMode == ToolBrush && Editing(v);
+    v.LassoHeld = v.ToolMode == ToolLasso || (v.ToolMode == ToolSelect && alt);
+    v.Lasso.clear();
+    if (v.LassoHeld) v.Lasso.push_back({x, y});
   } else if (button == ViewMouseButton::Middle) {
     a.GrabCursor = true;
     v.HeldButton = 4;
@@ -88,7 +113,10 @@ ViewMouseAction ViewMouseMove(ViewState& v, float x, float y) {
   }
   if (v.HeldButton == 4) Pan(v, x - v.MouseX, y - v.MouseY);
   ViewMouseAction a;
-  a.Redraw = v.HeldButton > 0;
+  if (v.HeldButton == 1 && v.LassoHeld) ExtendLasso(v, x, y);
+  a.Brush = v.HeldButton == 1 && v.ToolMode == ToolBrush && Editing(v);
+  // The brush's circle follows the pointer even while no button is held.
+  a.Redraw = v.HeldButton > 0 || (v.ToolMode == ToolBrush && Editing(v));
   v.MouseX = x;
   v.MouseY = y;
   return a;
@@ -97,7 +125,13 @@ ViewMouseAction ViewMouseMove(ViewState& v, float x, float y) {
 ViewMouseAction ViewMouseUp(ViewState& v, float x, float y) {
   ViewMouseAction a;
   a.PanCursor = v.ToolMode == ToolPan;
-  a.Pick = v.HeldButton == 1 && v.ActiveTab == 1 && v.ToolMode == ToolSelect;
+  const bool left = v.HeldButton == 1 && Editing(v);
+  a.Pick = left && v.ToolMode == ToolSelect && !v.LassoHeld;
+  a.Lasso = left && v.LassoHeld;
+  a.Fill = left && v.ToolMode == ToolFill;
+  a.BrushEnd = v.HeldButton == 1 && v.ToolMode == ToolBrush;
+  if (v.HeldButton == 1 && v.LassoHeld) ExtendLasso(v, x, y);
+  v.LassoHeld = false;
   // After panning with the middle button the tool's own cursor comes back.
   if (v.HeldButton == 4) a.TakeTool = v.ToolMode;
   v.HeldButton = 0;

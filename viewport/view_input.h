@@ -49,13 +49,21 @@ struct ViewMouseAction {
   bool GrabCursor = false;      // the closed hand while the view is dragged
   bool PanCursor = false;       // the open hand of the pan tool again
   bool Pick = false;            // a select release in the Editing tab: assign what it covers
+  // The Editing tab's painting tools, all with the left button:
+  bool BrushBegin = false;  // the press that starts a brush stroke (it paints where it is)
+  bool Brush = false;       // a move of the stroke: paint under the circle
+  bool BrushEnd = false;    // the release: the stroke is one step
+  bool Fill = false;        // a fill release: flood from the vertex under it
+  bool Lasso = false;       // a lasso release: assign inside view.Lasso, then forget it
   bool operator==(const ViewMouseAction&) const = default;
 };
 
 // Press, drag and release: the left button works the current tool (orbit, pan, zoom; select
 // picks on release in the Editing tab), the middle button always pans, the right button leaves
 // a tool for select or, with select, opens the camera menu. Positions are the view's pixels.
-ViewMouseAction ViewMouseDown(ViewState& view, ViewMouseButton button, float x, float y);
+// alt: Alt was held at the press, which makes a select drag a lasso.
+ViewMouseAction ViewMouseDown(ViewState& view, ViewMouseButton button, float x, float y,
+                              bool alt = false);
 ViewMouseAction ViewMouseMove(ViewState& view, float x, float y);
 ViewMouseAction ViewMouseUp(ViewState& view, float x, float y);
 // The wheel: each notch towards the user zooms out by a tenth, each notch away zooms in.

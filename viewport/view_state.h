@@ -3,6 +3,7 @@
 // and the mouse positions that the select rectangle is drawn from.
 #include <cstddef>  // list1.h uses size_t without including it
 #include <cstdint>
+#include <vector>
 
 #include "platform/list1.h"
 
@@ -27,6 +28,15 @@ inline constexpr int16_t CameraPerspective = 1, CameraOrthographic = 2, CameraFr
 inline constexpr int16_t CameraCount = 8;
 
 inline constexpr int16_t ToolSelect = 0, ToolArcrot = 1, ToolPan = 2, ToolZoom = 3;
+// The painting tools of the Editing tab: the brush assigns under a circle as the mouse drags,
+// fill floods the clicked vertex's patch, the lasso assigns inside a free-hand outline.
+inline constexpr int16_t ToolBrush = 4, ToolFill = 5, ToolLasso = 6;
+inline constexpr int16_t ToolCount = 7;
+
+struct LassoPoint {
+  float X = 0, Y = 0;  // view pixels, y downwards, as the mouse counts
+  bool operator==(const LassoPoint&) const = default;
+};
 
 struct ViewState {
   List1<Camera> Cameras;      // 1..8 once the view has started
@@ -51,6 +61,17 @@ struct ViewState {
   bool CtrlHeld = false;
 
   int16_t ActiveTab = 0;  // 0 Viewing, 1 Editing
+
+  // The brush's circle: its radius in view pixels, changed with Shift and the wheel.
+  float BrushRadius = 20;
+  // The outline of a lasso drag, from the press on (empty while no lasso is drawn).
+  std::vector<LassoPoint> Lasso;
+  bool LassoHeld = false;
+  // Find Unassigned: the unassigned vertices of the edited mesh stand out until the next edit.
+  bool MarkUnassigned = false;
+  // Per bone index (0 unused): its vertices and the faces they touch are hidden in the Editing
+  // tab and never picked. Empty or all zero: nothing hidden.
+  std::vector<char> HiddenBones;
 };
 
 }  // namespace kav

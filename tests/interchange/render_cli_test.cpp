@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -88,6 +89,36 @@ TEST_F(RenderCli, DrawsTheStartViewWithoutADisplay) {
   const Picture other =
       Render("other.png", {"--edit", "--camera", "3", "--mode", "shaded", "--active-bone", "5"});
   EXPECT_NE(edit.Rgb, other.Rgb);
+}
+
+// How many of twelve 30-degree hue sectors hold at least 100 clearly coloured pixels.
+int HueSectors(const Picture& p) {
+  std::array<int, 12> count{};
+  for (size_t i = 0; i < p.Rgb.size(); i += 3) {
+    const double r = p.Rgb[i], g = p.Rgb[i + 1], b = p.Rgb[i + 2];
+    const double hi = std::max({r, g, b}), lo = std::min({r, g, b});
+    if (hi - lo < 60) continue;
+    double h = hi == r   ? (g - b) / (hi - lo)
+               : hi == g ? 2 + (b - r) / (hi - lo)
+                         : 4 + (r - g) / (hi - lo);
+    if (h < 0) h += 6;
+    ++count[static_cast<size_t>(h * 2) % 12];
+  }
+  return static_cast<int>(
+      std::count_if(count.begin(), count.end(), [](int n) { return n >= 100; }));
+}
+
+TEST_F(RenderCli, TheBonesModeShowsEveryBoneInAColourOfItsOwn) {
+  const Picture bones = Render("bones.png", {"--edit", "--camera", "5", "--mode", "bones"});
+  const Picture shaded = Render("shaded.png", {"--edit", "--camera", "5", "--mode", "shaded"});
+  // Shaded: blues and the yellow bones; Bones: the whole circle but the unassigned green.
+  EXPECT_LE(HueSectors(shaded), 4);
+  EXPECT_GE(HueSectors(bones), 8);
+  // Every vertex of the sample is assigned: nothing shows the unassigned green.
+  int green = 0;
+  for (size_t i = 0; i < bones.Rgb.size(); i += 3)
+    green += bones.Rgb[i] < 40 && bones.Rgb[i + 1] > 215 && bones.Rgb[i + 2] < 40;
+  EXPECT_EQ(green, 0);
 }
 
 TEST_F(RenderCli, RefusesWhatItCannotDraw) {

@@ -225,7 +225,7 @@ TEST_F(Readouts, ATallerWindowGivesTheBoneListsTheRoom) {
   };
   Settle();
   EXPECT_EQ(list->geometry(), QRect(0, 48, 163, 134));
-  EXPECT_EQ(window->findChild<QWidget*>("Frame1")->geometry(), QRect(0, 348, 163, 25));
+  EXPECT_EQ(window->findChild<QWidget*>("Frame1")->geometry(), QRect(0, 348, 163, 50));
   EXPECT_LT(rowsShown(), list->count());
 
   window->resize(1590, 960);
@@ -235,7 +235,7 @@ TEST_F(Readouts, ATallerWindowGivesTheBoneListsTheRoom) {
   // The controls below the list moved down with it, and all stay inside the tab strip.
   auto* panel = window->findChild<QWidget*>("fraEditing");
   auto* tabs = window->findChild<QTabWidget*>("tabMain");
-  EXPECT_EQ(window->findChild<QWidget*>("Frame1")->geometry(), QRect(0, 348 + 960 - 508, 163, 25));
+  EXPECT_EQ(window->findChild<QWidget*>("Frame1")->geometry(), QRect(0, 348 + 960 - 508, 163, 50));
   EXPECT_EQ(window->findChild<QPushButton*>("cmdSelectSkinMesh")->geometry().top(),
             188 + 960 - 508);
   EXPECT_LE(panel->geometry().bottom(), tabs->geometry().bottom());
@@ -245,7 +245,7 @@ TEST_F(Readouts, ATallerWindowGivesTheBoneListsTheRoom) {
   window->resize(660, 508);
   Settle();
   EXPECT_EQ(list->geometry(), QRect(0, 48, 163, 134));
-  EXPECT_EQ(window->findChild<QWidget*>("Frame1")->geometry(), QRect(0, 348, 163, 25));
+  EXPECT_EQ(window->findChild<QWidget*>("Frame1")->geometry(), QRect(0, 348, 163, 50));
 }
 
 }  // namespace

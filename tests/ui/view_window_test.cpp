@@ -30,10 +30,11 @@ TEST_F(ViewWindow, ResizingLaysTheControlsOutByTheRule) {
     EXPECT_EQ(Geometry(*window, "tabMain"), QRect(A + 6, 2, 175, B));
     EXPECT_EQ(Geometry(*window, "tlbMain"), QRect(A + 6, B + 4, 175, 26));
     // The panels keep their places' height in the smallest window; a taller window gives them
-    // (for their lists) every pixel it has more.
+    // (for their lists) every pixel it has more. The Editing panel is 25 pixels taller than the
+    // three display modes needed: the row of "Bones".
     const int extra = size.height() - 508;
     EXPECT_EQ(Geometry(*window, "fraViewing"), QRect(A + 12, 27, 163, 345 + extra));
-    EXPECT_EQ(Geometry(*window, "fraEditing"), QRect(A + 12, 27, 163, 377 + extra));
+    EXPECT_EQ(Geometry(*window, "fraEditing"), QRect(A + 12, 27, 163, 402 + extra));
     EXPECT_EQ(Geometry(*window, "pgbProgress"), QRect(A - 93, B + 34, 163, 13));
     EXPECT_EQ(Geometry(*window, "txtProgress"), QRect(A + 69, B + 34, 33, 13));
     EXPECT_EQ(Geometry(*window, "stsMain"), QRect(0, H - 19, W, 19));

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include "cli/cli.h"
 #include "tests/support/run_cli.h"
@@ -28,7 +29,9 @@ const CliCommand* Registered(const std::string& name) {
 }
 
 bool ReadsAModel(const CliCommand& c) {
-  return std::find(c.Arguments.begin(), c.Arguments.end(), "IN.vhm") != c.Arguments.end();
+  for (const char* model : {"IN.vhm", "SRC.vhm", "DST.vhm"})
+    if (std::find(c.Arguments.begin(), c.Arguments.end(), model) != c.Arguments.end()) return true;
+  return false;
 }
 
 // The example with every vertex assigned, so that every command can run on it, and the files
@@ -55,7 +58,7 @@ struct Inputs {
     std::vector<std::string> args{c.Name};
     for (const std::string& a : c.Arguments) {
       const std::string first = a.substr(0, a.find('|'));
-      if (a == "IN.vhm")
+      if (a == "IN.vhm" || a == "SRC.vhm" || a == "DST.vhm")
         args.push_back(model);
       else if (a == "IN.wif")
         args.push_back(Wif);
@@ -66,10 +69,18 @@ struct Inputs {
       else if (!a.starts_with("["))
         ADD_FAILURE() << c.Name << ": no file for " << a;
     }
+    // What the required options name in the example: its mesh, and for re-assign the
+    // unassigned vertices (none in the whole example) and its first bone.
+    const std::map<std::string, std::string> values{
+        {"--mesh", "Raptor"}, {"--from", "NONE"}, {"--to", "1"}};
     for (const CliOption& o : c.Options) {
       if (!o.Required) continue;
-      if (o.Name != "--mesh") ADD_FAILURE() << c.Name << ": no value for " << o.Name;
-      args.insert(args.end(), {o.Name, "Raptor"});
+      const auto value = values.find(o.Name);
+      if (value == values.end()) {
+        ADD_FAILURE() << c.Name << ": no value for " << o.Name;
+        continue;
+      }
+      args.insert(args.end(), {o.Name, value->second});
     }
     return args;
   }
