@@ -15,6 +15,7 @@ constexpr int kCandidates = 8;
 constexpr int kSmoothingPasses = 2;
 constexpr int kIslandRounds = 6;
 constexpr int kStretchRounds = 3;
+constexpr double kPlaneSlack = 1e-7;
 
 Point3 Sub(const Point3& a, const Point3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 Point3 Add(const Point3& a, const Point3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
@@ -45,8 +46,12 @@ double SegmentDistance2(const Point3& p, const Segment& s, Point3& nearest) {
   nearest = Add(s.A, Scale(d, std::clamp(t, 0.0, 1.0)));
   const Point3 e = Sub(p, nearest);
   const double d2 = Dot(e, e);
-  const bool pastFar = t >= 1 && s.HasFarPlane && Dot(Sub(p, s.B), s.FarPlane) >= 0;
-  const bool beforeNear = t <= 0 && s.HasNearPlane && Dot(Sub(p, s.A), s.NearPlane) < 0;
+  // A point on a plane (to within rounding of the plane's normal) lies beyond it.
+  const Point3 fromB = Sub(p, s.B), fromA = Sub(p, s.A);
+  const bool pastFar =
+      t >= 1 && s.HasFarPlane && Dot(fromB, s.FarPlane) >= -kPlaneSlack * Length(fromB);
+  const bool beforeNear =
+      t <= 0 && s.HasNearPlane && Dot(fromA, s.NearPlane) < -kPlaneSlack * Length(fromA);
   return pastFar || beforeNear ? d2 * (1 + 1e-9) + 1e-300 : d2;
 }
 
