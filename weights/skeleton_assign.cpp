@@ -16,6 +16,7 @@ constexpr int kSmoothingPasses = 2;
 constexpr int kIslandRounds = 6;
 constexpr int kStretchRounds = 3;
 constexpr double kPlaneSlack = 1e-7;
+constexpr double kFarthestSeen = 2;
 
 Point3 Sub(const Point3& a, const Point3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 Point3 Add(const Point3& a, const Point3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
@@ -171,6 +172,7 @@ class Assigner {
     if (tree_.Bones.empty() || groups_.Count == 0) return out;
     mirror_ = MirrorGroups(groups_, mirrorTolerance_);
     MakeSegments();
+    SetCuts();
     std::vector<int16_t> label(static_cast<size_t>(groups_.Count), 0);
     {
       SegmentOcclusion occlusion(mesh_);
@@ -333,6 +335,64 @@ class Assigner {
     }
   }
 
+  // The cuts a rigger makes at the joints: a bone owns nothing on its parent's side of its
+  // own joint plane, and a bone that a single child continues owns nothing beyond that
+  // child's plane. A branch (an arm off the chest) does not cut its parent, whose body goes
+  // on around it.
+  void SetCuts() {
+    nearCut_.assign(bonePoint_.size(), {});
+    farCut_.assign(bonePoint_.size(), {});
+    hasNearCut_.assign(bonePoint_.size(), 0);
+    farCutChild_.assign(bonePoint_.size(), 0);
+    for (int16_t b : tree_.Bones) {
+      if (tree_.Parent[b] != 0) {
+        nearCut_[b] = JointPlane(b);
+        hasNearCut_[b] = Length(nearCut_[b]) > 0;
+      }
+      if (tree_.Children[b].size() == 1 && !HasOwnStretch(b)) {
+        const int16_t c = tree_.Children[b].front();
+        farCut_[b] = JointPlane(c);
+        if (Length(farCut_[b]) > 0) farCutChild_[b] = c;
+      }
+    }
+  }
+
+  bool WithinJoints(int16_t b, const Point3& p) const {
+    if (hasNearCut_[b]) {
+      const Point3 d = Sub(p, bonePoint_[b]);
+      if (Dot(d, nearCut_[b]) < -kPlaneSlack * Length(d)) return false;
+    }
+    if (const int16_t c = farCutChild_[b]) {
+      const Point3 d = Sub(p, bonePoint_[c]);
+      if (Dot(d, farCut_[b]) >= -kPlaneSlack * Length(d)) return false;
+    }
+    return true;
+  }
+
+  // The bone whose joints hold p, walking from b across the joints p lies beyond.
+  int16_t AcrossJoints(int16_t b, const Point3& p) const {
+    for (size_t step = 0; step < bonePoint_.size(); ++step) {
+      if (hasNearCut_[b]) {
+        const Point3 d = Sub(p, bonePoint_[b]);
+        if (Dot(d, nearCut_[b]) < -kPlaneSlack * Length(d)) {
+          const int16_t parent = tree_.Parent[b];
+          if (farCutChild_[parent] != b) return b;  // a branch: its parent goes on around it
+          b = parent;
+          continue;
+        }
+      }
+      if (const int16_t c = farCutChild_[b]) {
+        const Point3 d = Sub(p, bonePoint_[c]);
+        if (Dot(d, farCut_[b]) >= -kPlaneSlack * Length(d)) {
+          b = c;
+          continue;
+        }
+      }
+      break;
+    }
+    return b;
+  }
+
   int16_t Decide(int32_t k, const SegmentOcclusion& occlusion, int32_t& undecided) {
     const Point3& p = groups_.Position[k];
     std::vector<Candidate> perBone(bonePoint_.size());
@@ -342,9 +402,20 @@ class Assigner {
       Candidate& c = perBone[s.Bone];
       if (d2 < c.Distance2) c = {s.Bone, d2, nearest};
     }
+    // A bone's stretch that reaches past one of its joints hands the vertex over to the bone
+    // across that joint.
+    std::vector<Candidate> across(bonePoint_.size());
+    for (int16_t b : tree_.Bones) {
+      if (!std::isfinite(perBone[b].Distance2)) continue;
+      const int16_t to = AcrossJoints(b, p);
+      if (perBone[b].Distance2 < across[to].Distance2) {
+        across[to] = perBone[b];
+        across[to].Bone = to;
+      }
+    }
     std::vector<Candidate> list;
     for (int16_t b : tree_.Bones)
-      if (std::isfinite(perBone[b].Distance2)) list.push_back(perBone[b]);
+      if (std::isfinite(across[b].Distance2)) list.push_back(across[b]);
     // On the centre line only bones that are their own partners can keep a result symmetric.
     if (IsCentreGroup(k)) {
       const bool anyCentre = std::any_of(list.begin(), list.end(),
@@ -364,8 +435,12 @@ class Assigner {
     candidates_[k].clear();
     for (const Candidate& c : list) candidates_[k].push_back(c.Bone);
     if (list.empty()) return 0;
-    for (const Candidate& c : list)
+    // Through a gap in the surface a far bone can be in plain view: one more than twice as far
+    // as the nearest is never taken for being seen.
+    for (const Candidate& c : list) {
+      if (c.Distance2 > kFarthestSeen * kFarthestSeen * list.front().Distance2) break;
       if (!occlusion.Blocked(p, c.Nearest, groups_.First[k])) return c.Bone;
+    }
     ++undecided;
     return list.front().Bone;
   }
@@ -494,7 +569,10 @@ class Assigner {
   Groups groups_;
   std::vector<Point3> bonePoint_;
   std::vector<Segment> segments_;
-  std::vector<int32_t> ownSegment_;  // per bone, its own stretch's segment or -1
+  std::vector<int32_t> ownSegment_;
+  std::vector<Point3> nearCut_, farCut_;
+  std::vector<char> hasNearCut_;
+  std::vector<int16_t> farCutChild_;  // per bone, its own stretch's segment or -1
   std::vector<int32_t> mirror_;
   std::vector<std::vector<int16_t>> candidates_;
   double mirrorTolerance_ = 0;
