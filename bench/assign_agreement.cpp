@@ -4,6 +4,9 @@
 //
 //   kav_assign_agreement [--holdout]
 //
+// KAV_CONFUSION=1 prints, per skin, how often one authored bone became another;
+// KAV_CONFUSION_PAIR=Authored>Given also lists those vertices with their positions.
+//
 // The shipped sample (with its alias files and without them) and the biped are measured; the
 // quadruped is kept back as a hold-out and measured only with --holdout.
 #include <chrono>
@@ -109,6 +112,15 @@ Figures Measure(const Case& c, AutoAssignMethod method) {
     for (int32_t v = 1; v <= mesh.VertexCount(); ++v)
       if (mesh.VertexBones[v] != authored[static_cast<size_t>(v - 1)])
         ++confusion[{authored[static_cast<size_t>(v - 1)], mesh.VertexBones[v]}];
+    if (const char* want = std::getenv("KAV_CONFUSION_PAIR"))
+      for (int32_t v = 1; v <= mesh.VertexCount(); ++v) {
+        const int16_t a = authored[static_cast<size_t>(v - 1)], got = mesh.VertexBones[v];
+        if (a == got || !model.IsValidBone(a) || !model.IsValidBone(got)) continue;
+        const std::string key = model.Bones[a].Name + ">" + model.Bones[got].Name;
+        if (key == want)
+          std::printf("        v%d (%.4f %.4f %.4f)\n", v, mesh.Vertices[v].x, mesh.Vertices[v].y,
+                      mesh.Vertices[v].z);
+      }
     for (const auto& [pair, n] : confusion)
       if (n >= 5)
         std::printf("      %s -> %s: %d\n", model.Bones[pair.first].Name.c_str(),

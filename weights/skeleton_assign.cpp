@@ -14,6 +14,9 @@ namespace {
 constexpr int kCandidates = 8;
 constexpr int kSmoothingPasses = 2;
 constexpr int kIslandRounds = 6;
+constexpr int kStretchRounds = 3;
+constexpr double kPlaneSlack = 1e-7;
+constexpr double kFarthestSeen = 2;
 
 Point3 Sub(const Point3& a, const Point3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 Point3 Add(const Point3& a, const Point3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
@@ -44,8 +47,12 @@ double SegmentDistance2(const Point3& p, const Segment& s, Point3& nearest) {
   nearest = Add(s.A, Scale(d, std::clamp(t, 0.0, 1.0)));
   const Point3 e = Sub(p, nearest);
   const double d2 = Dot(e, e);
-  const bool pastFar = t >= 1 && s.HasFarPlane && Dot(Sub(p, s.B), s.FarPlane) >= 0;
-  const bool beforeNear = t <= 0 && s.HasNearPlane && Dot(Sub(p, s.A), s.NearPlane) < 0;
+  // A point on a plane (to within rounding of the plane's normal) lies beyond it.
+  const Point3 fromB = Sub(p, s.B), fromA = Sub(p, s.A);
+  const bool pastFar =
+      t >= 1 && s.HasFarPlane && Dot(fromB, s.FarPlane) >= -kPlaneSlack * Length(fromB);
+  const bool beforeNear =
+      t <= 0 && s.HasNearPlane && Dot(fromA, s.NearPlane) < -kPlaneSlack * Length(fromA);
   return pastFar || beforeNear ? d2 * (1 + 1e-9) + 1e-300 : d2;
 }
 
@@ -165,6 +172,7 @@ class Assigner {
     if (tree_.Bones.empty() || groups_.Count == 0) return out;
     mirror_ = MirrorGroups(groups_, mirrorTolerance_);
     MakeSegments();
+    SetCuts();
     std::vector<int16_t> label(static_cast<size_t>(groups_.Count), 0);
     {
       SegmentOcclusion occlusion(mesh_);
@@ -196,6 +204,23 @@ class Assigner {
     return mirror_[k] >= 0 && mirror_[k] != k && groups_.Position[k].x < 0;
   }
 
+  // The direction a bone leaves its joint in: toward its continuing child, or along its own
+  // stretch where it has one.
+  Point3 Outgoing(int16_t joint, const Point3& incoming) const {
+    Point3 w = incoming;
+    double straightest = -2;
+    auto consider = [&](const Point3& to) {
+      Point3 d = Sub(to, bonePoint_[joint]);
+      const double l = Length(d);
+      if (l == 0) return;
+      d = Scale(d, 1 / l);
+      if (Dot(d, incoming) > straightest) straightest = Dot(d, incoming), w = d;
+    };
+    for (int16_t c : tree_.Children[joint]) consider(bonePoint_[c]);
+    if (ownSegment_[joint] >= 0) consider(segments_[ownSegment_[joint]].B);
+    return w;
+  }
+
   // The plane of a joint: square to the child's own direction where the joint branches off
   // its parent's point (a leg off the hips), halving the bend where it continues a chain.
   Point3 JointPlane(int16_t joint) const {
@@ -204,15 +229,7 @@ class Assigner {
     const double ul = Length(u);
     if (ul == 0) return {};
     u = Scale(u, 1 / ul);
-    Point3 w = u;
-    double straightest = -2;
-    for (int16_t c : tree_.Children[joint]) {
-      Point3 d = Sub(bonePoint_[c], bonePoint_[joint]);
-      const double l = Length(d);
-      if (l == 0) continue;
-      d = Scale(d, 1 / l);
-      if (Dot(d, u) > straightest) straightest = Dot(d, u), w = d;
-    }
+    const Point3 w = Outgoing(joint, u);
     if (tree_.Children[parent].size() > 1) return w;
     const Point3 n = Add(u, w);
     const double nl = Length(n);
@@ -221,6 +238,7 @@ class Assigner {
 
   void SetJointPlanes() {
     for (Segment& s : segments_) {
+      s.HasNearPlane = s.HasFarPlane = false;
       if (tree_.Parent[s.Bone] != 0) {
         s.HasNearPlane = true;
         s.NearPlane = JointPlane(s.Bone);
@@ -241,47 +259,138 @@ class Assigner {
     return s;
   }
 
+  Point3 Incoming(int16_t b) const {
+    const Point3 d = Sub(bonePoint_[b], bonePoint_[tree_.Parent[b]]);
+    const double len = Length(d);
+    return len > 0 ? Scale(d, 1 / len) : Point3{};
+  }
+
+  // A bone on a chain that none of its children continues (a head whose jaw hangs down from
+  // it) reaches on beyond its point like an end bone does.
+  bool HasOwnStretch(int16_t b) const {
+    const int16_t parent = tree_.Parent[b];
+    if (parent == 0) return false;
+    if (tree_.Children[b].empty()) return true;
+    if (tree_.Children[parent].size() > 1) return false;
+    const Point3 u = Incoming(b);
+    for (int16_t c : tree_.Children[b])
+      if (Dot(Sub(bonePoint_[c], bonePoint_[b]), u) > 0) return false;
+    return true;
+  }
+
   void MakeSegments() {
     segments_.clear();
+    ownSegment_.assign(bonePoint_.size(), -1);
     std::vector<int16_t> ends;
     for (int16_t b : tree_.Bones) {
       for (int16_t c : tree_.Children[b]) segments_.push_back(MakeSegment(b, bonePoint_[c]));
-      if (tree_.Children[b].empty()) {
+      if (tree_.Children[b].empty() || HasOwnStretch(b)) {
+        if (HasOwnStretch(b)) {
+          ownSegment_[b] = static_cast<int32_t>(segments_.size());
+          ends.push_back(b);
+        }
         segments_.push_back(MakeSegment(b, bonePoint_[b]));
-        if (tree_.Parent[b] != 0) ends.push_back(b);
       }
     }
     SetJointPlanes();
-    if (ends.empty()) return;
-    // How far the vertices nearest to each end bone's point reach beyond it, along its parent's
-    // direction: the end bone's stretch.
-    std::vector<double> reach(bonePoint_.size(), 0);
-    std::vector<Point3> direction(bonePoint_.size());
-    for (int16_t e : ends) {
-      const Point3 d = Sub(bonePoint_[e], bonePoint_[tree_.Parent[e]]);
-      const double len = Length(d);
-      direction[e] = len > 0 ? Scale(d, 1 / len) : Point3{};
-    }
-    for (int32_t k = 0; k < groups_.Count; ++k) {
-      if (!groups_.Valid[k]) continue;
-      const Segment* best = nullptr;
-      double bestD2 = std::numeric_limits<double>::infinity();
-      Point3 nearest;
-      for (const Segment& s : segments_) {
-        const double d2 = SegmentDistance2(groups_.Position[k], s, nearest);
-        if (d2 < bestD2) bestD2 = d2, best = &s;
+    // Each own stretch points from the bone's point to the middle of the vertices nearest to
+    // it beyond the joint, and reaches as far as they do; a few rounds let the stretch and
+    // its vertices settle on each other.
+    for (int round = 0; round < kStretchRounds && !ends.empty(); ++round) {
+      std::vector<Point3> sum(bonePoint_.size());
+      std::vector<int32_t> count(bonePoint_.size(), 0);
+      std::vector<int32_t> nearestSegment(static_cast<size_t>(groups_.Count), -1);
+      for (int32_t k = 0; k < groups_.Count; ++k) {
+        if (!groups_.Valid[k]) continue;
+        double bestD2 = std::numeric_limits<double>::infinity();
+        Point3 nearest;
+        for (size_t i = 0; i < segments_.size(); ++i) {
+          const double d2 = SegmentDistance2(groups_.Position[k], segments_[i], nearest);
+          if (d2 < bestD2) bestD2 = d2, nearestSegment[k] = static_cast<int32_t>(i);
+        }
+        const int32_t i = nearestSegment[k];
+        if (i < 0) continue;
+        const int16_t e = segments_[i].Bone;
+        if (ownSegment_[e] != i) continue;
+        const Point3 offset = Sub(groups_.Position[k], bonePoint_[e]);
+        if (Dot(offset, Incoming(e)) < 0) continue;
+        sum[e] = Add(sum[e], offset);
+        ++count[e];
       }
-      if (!best || !tree_.Children[best->Bone].empty() || tree_.Parent[best->Bone] == 0) continue;
-      const int16_t e = best->Bone;
-      reach[e] = std::max(reach[e], Dot(Sub(groups_.Position[k], bonePoint_[e]), direction[e]));
+      for (int16_t e : ends) {
+        Point3 dir = Incoming(e);
+        if (count[e] > 0) {
+          const Point3 mean = Scale(sum[e], 1.0 / count[e]);
+          if (Length(mean) > 0) dir = Scale(mean, 1 / Length(mean));
+        }
+        double reach = 0;
+        for (int32_t k = 0; k < groups_.Count; ++k)
+          if (nearestSegment[k] == ownSegment_[e])
+            reach = std::max(reach, Dot(Sub(groups_.Position[k], bonePoint_[e]), dir));
+        const double parentLength = Length(Sub(bonePoint_[e], bonePoint_[tree_.Parent[e]]));
+        const double len = std::clamp(reach, 0.1 * parentLength, parentLength);
+        segments_[ownSegment_[e]].B = Add(bonePoint_[e], Scale(dir, len));
+      }
+      SetJointPlanes();
     }
-    for (Segment& s : segments_) {
-      const int16_t e = s.Bone;
-      if (!tree_.Children[e].empty() || tree_.Parent[e] == 0) continue;
-      const double parentLength = Length(Sub(bonePoint_[e], bonePoint_[tree_.Parent[e]]));
-      const double len = std::clamp(reach[e], 0.1 * parentLength, parentLength);
-      s.B = Add(s.A, Scale(direction[e], len));
+  }
+
+  // The cuts a rigger makes at the joints: a bone owns nothing on its parent's side of its
+  // own joint plane, and a bone that a single child continues owns nothing beyond that
+  // child's plane. A branch (an arm off the chest) does not cut its parent, whose body goes
+  // on around it.
+  void SetCuts() {
+    nearCut_.assign(bonePoint_.size(), {});
+    farCut_.assign(bonePoint_.size(), {});
+    hasNearCut_.assign(bonePoint_.size(), 0);
+    farCutChild_.assign(bonePoint_.size(), 0);
+    for (int16_t b : tree_.Bones) {
+      if (tree_.Parent[b] != 0) {
+        nearCut_[b] = JointPlane(b);
+        hasNearCut_[b] = Length(nearCut_[b]) > 0;
+      }
+      if (tree_.Children[b].size() == 1 && !HasOwnStretch(b)) {
+        const int16_t c = tree_.Children[b].front();
+        farCut_[b] = JointPlane(c);
+        if (Length(farCut_[b]) > 0) farCutChild_[b] = c;
+      }
     }
+  }
+
+  bool WithinJoints(int16_t b, const Point3& p) const {
+    if (hasNearCut_[b]) {
+      const Point3 d = Sub(p, bonePoint_[b]);
+      if (Dot(d, nearCut_[b]) < -kPlaneSlack * Length(d)) return false;
+    }
+    if (const int16_t c = farCutChild_[b]) {
+      const Point3 d = Sub(p, bonePoint_[c]);
+      if (Dot(d, farCut_[b]) >= -kPlaneSlack * Length(d)) return false;
+    }
+    return true;
+  }
+
+  // The bone whose joints hold p, walking from b across the joints p lies beyond.
+  int16_t AcrossJoints(int16_t b, const Point3& p) const {
+    for (size_t step = 0; step < bonePoint_.size(); ++step) {
+      if (hasNearCut_[b]) {
+        const Point3 d = Sub(p, bonePoint_[b]);
+        if (Dot(d, nearCut_[b]) < -kPlaneSlack * Length(d)) {
+          const int16_t parent = tree_.Parent[b];
+          if (farCutChild_[parent] != b) return b;  // a branch: its parent goes on around it
+          b = parent;
+          continue;
+        }
+      }
+      if (const int16_t c = farCutChild_[b]) {
+        const Point3 d = Sub(p, bonePoint_[c]);
+        if (Dot(d, farCut_[b]) >= -kPlaneSlack * Length(d)) {
+          b = c;
+          continue;
+        }
+      }
+      break;
+    }
+    return b;
   }
 
   int16_t Decide(int32_t k, const SegmentOcclusion& occlusion, int32_t& undecided) {
@@ -293,9 +402,20 @@ class Assigner {
       Candidate& c = perBone[s.Bone];
       if (d2 < c.Distance2) c = {s.Bone, d2, nearest};
     }
+    // A bone's stretch that reaches past one of its joints hands the vertex over to the bone
+    // across that joint.
+    std::vector<Candidate> across(bonePoint_.size());
+    for (int16_t b : tree_.Bones) {
+      if (!std::isfinite(perBone[b].Distance2)) continue;
+      const int16_t to = AcrossJoints(b, p);
+      if (perBone[b].Distance2 < across[to].Distance2) {
+        across[to] = perBone[b];
+        across[to].Bone = to;
+      }
+    }
     std::vector<Candidate> list;
     for (int16_t b : tree_.Bones)
-      if (std::isfinite(perBone[b].Distance2)) list.push_back(perBone[b]);
+      if (std::isfinite(across[b].Distance2)) list.push_back(across[b]);
     // On the centre line only bones that are their own partners can keep a result symmetric.
     if (IsCentreGroup(k)) {
       const bool anyCentre = std::any_of(list.begin(), list.end(),
@@ -315,8 +435,12 @@ class Assigner {
     candidates_[k].clear();
     for (const Candidate& c : list) candidates_[k].push_back(c.Bone);
     if (list.empty()) return 0;
-    for (const Candidate& c : list)
+    // Through a gap in the surface a far bone can be in plain view: one more than twice as far
+    // as the nearest is never taken for being seen.
+    for (const Candidate& c : list) {
+      if (c.Distance2 > kFarthestSeen * kFarthestSeen * list.front().Distance2) break;
       if (!occlusion.Blocked(p, c.Nearest, groups_.First[k])) return c.Bone;
+    }
     ++undecided;
     return list.front().Bone;
   }
@@ -445,6 +569,10 @@ class Assigner {
   Groups groups_;
   std::vector<Point3> bonePoint_;
   std::vector<Segment> segments_;
+  std::vector<int32_t> ownSegment_;
+  std::vector<Point3> nearCut_, farCut_;
+  std::vector<char> hasNearCut_;
+  std::vector<int16_t> farCutChild_;  // per bone, its own stretch's segment or -1
   std::vector<int32_t> mirror_;
   std::vector<std::vector<int16_t>> candidates_;
   double mirrorTolerance_ = 0;

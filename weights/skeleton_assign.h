@@ -5,15 +5,23 @@
 //
 // How a vertex is decided:
 // - Bones are segments on the skeleton tree (SkeletonTree): a bone owns the stretch from its
-//   point to each of its children. An end bone owns a stretch of its own that continues its
-//   parent's direction, as long as the vertices nearest its point reach that way (at least a
-//   tenth and at most the whole of the parent's length); a lone bone is a point.
+//   point to each of its children. An end bone, and a bone on a chain that none of its children
+//   continues (a head whose jaw hangs down from it), also owns a stretch of its own: from its
+//   point toward the middle of the vertices nearest to it beyond its joint, as far as they
+//   reach (at least a tenth and at most the whole of the parent's length), settled over a few
+//   rounds. A lone bone is a point.
+// - Joints cut as a rigger cuts: a bone owns nothing on its parent's side of its joint plane
+//   (square to the bone where it branches off, halving the bend where it continues a chain),
+//   and a bone that one child continues owns nothing beyond that child's plane. A branch (an
+//   arm off the chest) does not cut its parent, whose body goes on around it. A vertex near a
+//   stretch but past one of its joints is handed to the bone across that joint.
 // - A vertex takes the nearest bone segment that it can see: the straight line from the
 //   vertex to the nearest point of the segment crosses no face of the mesh (as in bone heat
-//   and visibility weighting). Up to eight bones are tried, nearest first. Where the mesh is
-//   not closed (holes, several pieces, open seams) a line can leave the body through a gap,
-//   so visibility is only ever a reason to skip a bone: when none of the eight is visible the
-//   vertex takes the nearest segment, and it counts as undecided.
+//   and visibility weighting). Up to eight bones are tried, nearest first, none more than
+//   twice as far as the nearest. Where the mesh is not closed (holes, several pieces, open
+//   seams) a line can leave the body through a gap, so visibility is only ever a reason to
+//   skip a bone: when none of them is visible the vertex takes the nearest segment, and it
+//   counts as undecided.
 // - Vertices at one spot (seam twins) are decided once, together.
 // - The result is smoothed over the surface: a vertex whose neighbours mostly follow another
 //   bone joins them, and in each piece of the surface every bone keeps only its largest

@@ -116,6 +116,46 @@ TEST(AutoAssignAlongSkeleton, SplitsATwoBoneBarAtTheJoint) {
   }
 }
 
+TEST(AutoAssignAlongSkeleton, AnEndBoneReachesWhereItsBodyTurns) {
+  // An L: Upper01 along a bar on x, Lower02 at its end where a second bar turns off along y.
+  // Far out on the second bar a vertex lies nearer Upper01's stretch than any stretch that
+  // went on along x; the end bone's own stretch follows the bar it sits in.
+  Model model;
+  model.Bones.Append(MakeBone("Upper01", {0, 0, 0}));
+  model.Bones.Append(MakeBone("Lower02", {1, 0, 0}));
+  BarShape along;
+  along.From = -0.5f;
+  along.To = 1.3f;
+  const int32_t mesh = AddBar(model, "L", along);
+  BarShape turn;
+  turn.Axis = 1;
+  turn.From = 0.2f;
+  turn.To = 2.5f;
+  Model scratch;
+  AddBar(scratch, "turn", turn);
+  Mesh& m = model.Meshes[mesh];
+  const Mesh& t = scratch.Meshes[1];
+  const int16_t offset = static_cast<int16_t>(m.VertexCount());
+  for (int32_t v = 1; v <= t.VertexCount(); ++v)
+    m.Vertices.Append(Vec3{t.Vertices[v].x + 1, t.Vertices[v].y, t.Vertices[v].z});
+  for (const Face& f : t.Faces) {
+    Face g = f;
+    for (int16_t& i : g.VertexIndex) i = static_cast<int16_t>(i + offset);
+    m.Faces.Append(g);
+  }
+  m.VertexBones.Resize(m.VertexCount());
+  const std::vector<int16_t> bones = AlongSkeleton(model, mesh);
+  for (int32_t v = 1; v <= m.VertexCount(); ++v) {
+    const Vec3& p = m.Vertices[v];
+    if (v > offset && p.y >= 0.6f) {
+      EXPECT_EQ(bones[static_cast<size_t>(v - 1)], 2) << "turned bar at y " << p.y;
+    }
+    if (v <= offset && p.x <= 0.6f) {
+      EXPECT_EQ(bones[static_cast<size_t>(v - 1)], 1) << "first bar at x " << p.x;
+    }
+  }
+}
+
 TEST(AutoAssignAlongSkeleton, GivesAMirrorSymmetricBodyAMirrorSymmetricResult) {
   // A bar across the centre line with a leg bone each side and the hips above the middle. The
   // lower centre-line vertices lie nearer the legs than the hips, as near the left leg as the
