@@ -9,6 +9,7 @@
 #include <string>
 
 #include "bench/quiet_services.h"
+#include "bench/times_reporter.h"
 #include "platform/reporter.h"
 #include "platform/ui.h"
 #include "weights/auto_assign.h"
@@ -106,19 +107,6 @@ void BM_MirrorCoLocated(benchmark::State& state) {
 }
 BENCHMARK(BM_MirrorCoLocated)->Unit(benchmark::kMillisecond);
 
-// Keeps the mean real time of every plain run, so that the ratio can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  RatioReporter() : ConsoleReporter(OO_Tabular) {}
-  std::map<std::string, double> Times;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration)
-        Times[run.run_name.function_name] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
 bool SameBones(Model a, Model b) {
   Mirror(a, MirrorMatcher::Literal);
   Mirror(b, MirrorMatcher::Grid);
@@ -144,7 +132,7 @@ int main(int argc, char** argv) {
               assigned);
 
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  bench::TimesReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   double literal = reporter.Times["BM_MirrorLiteral"], grid = reporter.Times["BM_MirrorGrid"];
   if (literal > 0 && grid > 0)

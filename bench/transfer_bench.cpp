@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "bench/times_reporter.h"
 #include "weights/weight_transfer.h"
 
 namespace kav {
@@ -79,18 +80,6 @@ void BM_TransferLargest(benchmark::State& state) {
 }
 BENCHMARK(BM_TransferLargest)->Unit(benchmark::kMillisecond);
 
-class TimeReporter : public benchmark::ConsoleReporter {
- public:
-  TimeReporter() : ConsoleReporter(OO_Tabular) {}
-  std::map<std::string, double> Times;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration)
-        Times[run.run_name.function_name] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
 }  // namespace
 }  // namespace kav
 
@@ -104,7 +93,7 @@ int main(int argc, char** argv) {
   std::printf("source: %d faces; destination: %d vertices, %d assigned\n",
               p.Source.Meshes[1].FaceCount(), target.Meshes[1].VertexCount(), counts.Assigned);
   benchmark::Initialize(&argc, argv);
-  TimeReporter reporter;
+  bench::TimesReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const double ms = reporter.Times["BM_TransferLargest"];
   if (ms > 0)
