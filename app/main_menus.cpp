@@ -33,7 +33,7 @@ std::vector<MenuEntry> frmMain::MenuTable() {
                                state_.Doc.DialogPath, *ui_, *report_);
             }),
       Entry("mnuFileImportGltfWeights", "Import Weights from glTF...", {}, Disabled,
-            [this](QAction*) { ImportGltfWeightsAsking(editor_, state_.Doc.DialogPath); }),
+            [this](QAction*) { ImportGltfWeightsAsking(doc_.Commands(), state_.Doc.DialogPath); }),
       Line("mnuFileLine3"),
       Entry("mnuFileRevert", "Revert", {K("Ctrl+R")}, Disabled,
             [this](QAction*) { doc_.CommandRevert(); }),
@@ -42,9 +42,9 @@ std::vector<MenuEntry> frmMain::MenuTable() {
       Entry("mnuFileExit", "Exit", {K("Ctrl+X")}, Plain, [this](QAction*) { close(); }),
 
       TopMenu("mnuEdit", "&Edit"),
-      Entry("mnuEditUndo", "&Undo", {K(K::Undo)}, Disabled, [this](QAction*) { editor_.Undo(); }),
+      Entry("mnuEditUndo", "&Undo", {K(K::Undo)}, Disabled, [this](QAction*) { doc_.Commands().Undo(); }),
       Entry("mnuEditRedo", "&Redo", {K(Qt::CTRL | Qt::Key_Y), K(K::Redo)}, Disabled,
-            [this](QAction*) { editor_.Redo(); }),
+            [this](QAction*) { doc_.Commands().Redo(); }),
 
       TopMenu("mnuView", "View"),
       Submenu("mnuViewCamera", "Camera"),
@@ -84,10 +84,10 @@ std::vector<MenuEntry> frmMain::MenuTable() {
           toggle("mnuViewCullVerts", "Cull Vertices", Checked, &ViewState::ViewCullVertices),
 
           TopMenu("mnuTools", "Tools"),
-          Entry("mnuToolsRenameMesh", "Rename Mesh...", [this] { RenameMeshAsking(editor_); }),
+          Entry("mnuToolsRenameMesh", "Rename Mesh...", [this] { RenameMeshAsking(doc_.Commands()); }),
           Entry("mnuViewToolsRegenNormals", "Re-generate Normals...",
                 [this] {
-                  RegenerateMeshNormals(editor_, ChooseMesh(*choosers_, state_.TheModel, 0));
+                  RegenerateMeshNormals(doc_.Commands(), ChooseMesh(*choosers_, state_.TheModel, 0));
                 }),
           Entry("mnuViewToolsAutoAssign", "Auto-Assign Weights...",
                 [this] { AutoAssignCommand(); }),
@@ -160,21 +160,17 @@ void frmMain::ReadMenuFlags() {
   state_.Options.DedicatedMode = false;
 }
 
-// Reload Textures and Bone Alias Names are no commands of the editor: they make no step.
+// Bone Alias Names is no command of the editor: it changes only the names shown.
 void frmMain::AutoAssignCommand() {
   const int32_t mesh = ChooseMesh(*choosers_, state_.TheModel, 0);
   // The refusals come before the method is asked, as they did before there was a choice.
   if (CheckAutoAssign(state_.TheModel, *ui_, mesh) != AutoAssignResult::Done) return;
   const std::optional<AutoAssignOptions> options = askAutoAssign_();
-  if (options) AutoAssignMesh(editor_, mesh, *options);
+  if (options) AutoAssignMesh(doc_.Commands(), mesh, *options);
 }
 
 void frmMain::ReloadTexturesCommand() {
-  // The new texture ids belong to the new texture table, so this change is not one to take
-  // back: it is no command of the editor.
-  ModelEdit edit(state_.TheModel, "Reload Textures");
-  ReloadTextures(edit, state_.Doc.FileName, *report_, textures_);
-  RenderFrame();
+  ReloadModelTextures(doc_.Commands(), state_.Doc.FileName, textures_);
 }
 
 // Every bone bent in turn; the list goes to the Info Log, as check --bend prints it.

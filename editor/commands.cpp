@@ -67,6 +67,13 @@ void SelectShadow(Editor& editor, int16_t mesh) {
   });
 }
 
+bool MirrorEditedMeshAsking(Editor& editor,
+                            const std::function<std::optional<MirrorOptions>()>& ask) {
+  if (!editor.TheModel().IsValidMesh(EditedMesh(editor))) return false;
+  const std::optional<MirrorOptions> options = ask();
+  return options && MirrorEditedMesh(editor, *options);
+}
+
 bool MirrorEditedMesh(Editor& editor, const MirrorOptions& options) {
   MirrorRequest request;
   request.Mesh = EditedMesh(editor);
@@ -129,6 +136,23 @@ bool RegenerateMeshNormals(Editor& editor, int32_t mesh) {
   return editor.Run(StepNames::RegenerateNormals, [&](ModelEdit& edit) {
     RegenerateNormals(edit, mesh);
     return true;
+  });
+}
+
+bool ApplyImportedWeights(Editor& editor, int32_t mesh, const std::vector<int16_t>& bones) {
+  const Mesh* target = editor.TheModel().Meshes.At(mesh);
+  if (!target || !target->IsSkin || bones.size() != static_cast<size_t>(target->VertexCount()))
+    return false;
+  return editor.Run(StepNames::ImportGltfWeights, [&](ModelEdit& edit) {
+    for (int32_t v = 1; v <= target->VertexCount(); ++v)
+      if (bones[v - 1] >= 0) edit.SetVertexBone(mesh, v, bones[v - 1]);
+    return true;
+  });
+}
+
+void ReloadModelTextures(Editor& editor, const std::string& modelPath, TextureLoader& textures) {
+  editor.RunWithoutStep(StepNames::ReloadTextures, [&](ModelEdit& edit) {
+    ReloadTextures(edit, modelPath, editor.Report(), textures);
   });
 }
 

@@ -15,6 +15,13 @@ bool Editor::Run(std::string_view name, const std::function<bool(ModelEdit&)>& o
   return result;
 }
 
+void Editor::RunWithoutStep(std::string_view name,
+                            const std::function<void(ModelEdit&)>& operation) {
+  ModelEdit edit(model_, std::string(name));
+  operation(edit);
+  Tell(ChangeKind::Refreshed, std::string(name), nullptr);
+}
+
 bool Editor::Undo() {
   std::string name = history_.UndoName();
   if (!history_.Undo()) return false;
