@@ -42,7 +42,8 @@ std::vector<MenuEntry> frmMain::MenuTable() {
       Entry("mnuFileExit", "Exit", {K("Ctrl+X")}, Plain, [this](QAction*) { close(); }),
 
       TopMenu("mnuEdit", "&Edit"),
-      Entry("mnuEditUndo", "&Undo", {K(K::Undo)}, Disabled, [this](QAction*) { doc_.Commands().Undo(); }),
+      Entry("mnuEditUndo", "&Undo", {K(K::Undo)}, Disabled,
+            [this](QAction*) { doc_.Commands().Undo(); }),
       Entry("mnuEditRedo", "&Redo", {K(Qt::CTRL | Qt::Key_Y), K(K::Redo)}, Disabled,
             [this](QAction*) { doc_.Commands().Redo(); }),
 
@@ -84,10 +85,12 @@ std::vector<MenuEntry> frmMain::MenuTable() {
           toggle("mnuViewCullVerts", "Cull Vertices", Checked, &ViewState::ViewCullVertices),
 
           TopMenu("mnuTools", "Tools"),
-          Entry("mnuToolsRenameMesh", "Rename Mesh...", [this] { RenameMeshAsking(doc_.Commands()); }),
+          Entry("mnuToolsRenameMesh", "Rename Mesh...",
+                [this] { RenameMeshAsking(doc_.Commands()); }),
           Entry("mnuViewToolsRegenNormals", "Re-generate Normals...",
                 [this] {
-                  RegenerateMeshNormals(doc_.Commands(), ChooseMesh(*choosers_, state_.TheModel, 0));
+                  RegenerateMeshNormals(doc_.Commands(),
+                                        ChooseMesh(*choosers_, state_.TheModel, 0));
                 }),
           Entry("mnuViewToolsAutoAssign", "Auto-Assign Weights...",
                 [this] { AutoAssignCommand(); }),

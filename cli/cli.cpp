@@ -23,7 +23,7 @@ CliRegistration::CliRegistration(CliCommand command) {
 // the files happen to start, so the listing follows this declaration (a command not named here
 // comes after these, by name).
 constexpr std::string_view CliHelpOrder[] = {
-    "convert",     "stats",       "check",        "mirror",         "auto-assign", "normals",
+    "convert",      "stats",        "check",       "mirror",         "auto-assign", "normals",
     "weights-save", "weights-load", "export-gltf", "import-weights", "render",
 };
 

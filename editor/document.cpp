@@ -61,8 +61,9 @@ void Document::ApplyAliases() {
 }
 
 bool Document::ConfirmDiscard() {
-  return services_.Dialogs.MessageBox("Any changes to open files will be lost.\nContinue?", MsgIcon::Exclamation,
-                        MsgButtons::YesNoCancelDefaultNo) == MsgAnswer::Yes;
+  return services_.Dialogs.MessageBox("Any changes to open files will be lost.\nContinue?",
+                                      MsgIcon::Exclamation,
+                                      MsgButtons::YesNoCancelDefaultNo) == MsgAnswer::Yes;
 }
 
 bool Document::CloseFile() {
@@ -86,7 +87,8 @@ void Document::OpenFile(const std::string& path) {
     return;
   }
   const LoadOutcome loaded = Read(path);
-  if (loaded == LoadOutcome::Whole || loaded == LoadOutcome::Cut || loaded == LoadOutcome::NoBlocks) {
+  if (loaded == LoadOutcome::Whole || loaded == LoadOutcome::Cut ||
+      loaded == LoadOutcome::NoBlocks) {
     if (services_.Report.LogPending()) services_.Report.ShowLog();
   } else {
     services_.Dialogs.MessageBox(
@@ -193,15 +195,16 @@ SaveOutcome Document::SaveNamedFile() {
 }
 
 bool Document::ConfirmOverwriteCut() {
-  return services_.Dialogs.MessageBox("The file \"" + FileTitle(state_.FileName) +
-                            "\" was not read whole: saving writes only the part that was read "
-                            "over it.\nSave anyway?",
-                        MsgIcon::Exclamation, MsgButtons::YesNoDefaultNo) == MsgAnswer::Yes;
+  return services_.Dialogs.MessageBox(
+             "The file \"" + FileTitle(state_.FileName) +
+                 "\" was not read whole: saving writes only the part that was read "
+                 "over it.\nSave anyway?",
+             MsgIcon::Exclamation, MsgButtons::YesNoDefaultNo) == MsgAnswer::Yes;
 }
 
 void Document::CommandSaveAs() {
-  std::optional<std::string> chosen =
-      ChooseSaveFile(services_.Dialogs, "Save File", ModelFileFilter, state_.DialogPath, state_.FileName, "vhm");
+  std::optional<std::string> chosen = ChooseSaveFile(
+      services_.Dialogs, "Save File", ModelFileFilter, state_.DialogPath, state_.FileName, "vhm");
   if (!chosen) return;
   const std::string previous = state_.FileName;
   state_.DialogPath = *chosen;
@@ -221,7 +224,8 @@ void Document::ReportUnreachedTextures() {
   if (unreached.empty()) return;
   const std::string where = folder.empty() ? std::string(".") : folder;
   for (const std::string& map : unreached)
-    services_.Report.LogLine("Texture \"" + map + "\" is not found from the folder \"" + where + "\".");
+    services_.Report.LogLine("Texture \"" + map + "\" is not found from the folder \"" + where +
+                             "\".");
   services_.Report.ShowLog();
   services_.Dialogs.MessageBox(
       std::to_string(unreached.size()) +
@@ -232,6 +236,8 @@ void Document::ReportUnreachedTextures() {
 }
 
 void Document::CommandRevert() {
+  // A model that was not read from its file (a new one, also once saved) has none to go back to.
+  if (!state_.FromFile) return;
   std::string remembered = state_.FileName;
   if (CloseFile()) OpenFile(remembered);
 }

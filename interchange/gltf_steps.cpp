@@ -49,7 +49,8 @@ bool ImportGltfWeightsAsking(Editor& editor, std::string& dialogPath) {
     }
     editor.Dialogs().MessageBox("File does not exist.", MsgIcon::Exclamation, MsgButtons::Ok);
   }
-  const WeightsMode mode = editor.Choose().ShowMatchChooser(std::string(StepNames::ImportGltfWeights));
+  const WeightsMode mode =
+      editor.Choose().ShowMatchChooser(std::string(StepNames::ImportGltfWeights));
   if (mode == WeightsMode::Cancel) return false;
   const GltfMatch match =
       mode == WeightsMode::ByPosition ? GltfMatch::ByPosition : GltfMatch::ByIndex;
