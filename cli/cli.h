@@ -38,7 +38,7 @@ struct CliSession {
         Err(err),
         Dialogs(err),
         Report(err),
-        Doc({Dialogs, Report, Choose, Files}),
+        Doc({Dialogs, Report, Choose, Files, nullptr, {}}),
         TheModel(Doc.TheModel()),
         Edit(Doc.Edit()),
         Options(Doc.Options()),

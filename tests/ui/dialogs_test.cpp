@@ -47,7 +47,7 @@ TEST_F(Dialogs, AboutNamesTheProgramAndItsLinkChangesColourAndOpens) {
     QStringList lines = title.split("\r\n");
     ASSERT_EQ(lines.size(), 5);
     EXPECT_EQ(lines[0], "Kavernis");
-    EXPECT_EQ(lines[1], "Version " + ProgramVersionText());
+    EXPECT_EQ(lines[1].toStdString(), "Version " + ProgramVersionText());
     EXPECT_EQ(lines[2], "");
     auto* link = about.findChild<QLabel*>("labLink");
     auto colour = [&] { return link->palette().color(QPalette::WindowText); };
