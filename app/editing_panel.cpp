@@ -77,10 +77,7 @@ void EditingPanel::ConnectButtons() {
   button("cmdUnAssign", [this] { panel_.OnUnassign(); });
   button("cmdReAssign", [this] { panel_.OnReassign(editor_.UseAliases()); });
   button("cmdSwap", [this] { panel_.OnSwap(editor_.UseAliases()); });
-  button("cmdMirror", [this] {
-    if (editor_.TheModel().IsValidMesh(editor_.State().EditedMesh(editor_.TheModel())))
-      panel_.OnMirror(services_.AskMirror());
-  });
+  button("cmdMirror", [this] { panel_.OnMirror(services_.AskMirror); });
   button("cmdSaveWeights", [this] { panel_.OnSaveWeights(services_.DialogPath); });
   button("cmdLoadWeights", [this] { panel_.OnLoadWeights(services_.DialogPath); });
 }

@@ -28,7 +28,7 @@ void frmMain::BuildControls() {
   connect(tabMain_, &QTabWidget::currentChanged, this, &frmMain::TabClicked);
   fraViewing_ = new ViewingPanel(client_);
   fraEditing_ = new EditingPanel(
-      editor_, {askMirror_, state_.Doc.DialogPath, [this] { RenderFrame(); }, &state_.View},
+      doc_.Commands(), {askMirror_, state_.Doc.DialogPath, [this] { RenderFrame(); }, &state_.View},
       client_);
   tools_ = std::make_unique<ToolButtons>(client_, [this](int16_t tool) { SetToolMode(tool); });
   status_ = std::make_unique<StatusPanels>(client_);

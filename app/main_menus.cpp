@@ -33,9 +33,9 @@ std::vector<MenuEntry> frmMain::MenuTable() {
                                state_.Doc.DialogPath, *ui_, *report_);
             }),
       Entry("mnuFileImportGltfWeights", "Import Weights from glTF...", {}, Disabled,
-            [this](QAction*) { ImportGltfWeightsAsking(editor_, state_.Doc.DialogPath); }),
+            [this](QAction*) { ImportGltfWeightsAsking(doc_.Commands(), state_.Doc.DialogPath); }),
       Entry("mnuFileLoadWeightsFromModel", "Load Weights from Model...", {}, Disabled,
-            [this](QAction*) { TransferWeightsAsking(editor_, state_.Doc.DialogPath); }),
+            [this](QAction*) { TransferWeightsAsking(doc_.Commands(), state_.Doc.DialogPath); }),
       Line("mnuFileLine3"),
       Entry("mnuFileRevert", "Revert", {K("Ctrl+R")}, Disabled,
             [this](QAction*) { doc_.CommandRevert(); }),
@@ -44,16 +44,17 @@ std::vector<MenuEntry> frmMain::MenuTable() {
       Entry("mnuFileExit", "Exit", {K("Ctrl+X")}, Plain, [this](QAction*) { close(); }),
 
       TopMenu("mnuEdit", "&Edit"),
-      Entry("mnuEditUndo", "&Undo", {K(K::Undo)}, Disabled, [this](QAction*) { editor_.Undo(); }),
+      Entry("mnuEditUndo", "&Undo", {K(K::Undo)}, Disabled,
+            [this](QAction*) { doc_.Commands().Undo(); }),
       Entry("mnuEditRedo", "&Redo", {K(Qt::CTRL | Qt::Key_Y), K(K::Redo)}, Disabled,
-            [this](QAction*) { editor_.Redo(); }),
+            [this](QAction*) { doc_.Commands().Redo(); }),
       Line("mnuEditLine1"),
       Entry("mnuEditFindUnassigned", "Find &Unassigned", {K(Qt::Key_U)}, Plain,
             [this](QAction*) { FindUnassigned(); }),
       Entry("mnuEditGrowBone", "&Grow Active Bone", {K(Qt::Key_Plus), K(Qt::Key_Equal)}, Plain,
-            [this](QAction*) { GrowActiveBone(editor_); }),
+            [this](QAction*) { GrowActiveBone(doc_.Commands()); }),
       Entry("mnuEditShrinkBone", "&Shrink Active Bone", {K(Qt::Key_Minus)}, Plain,
-            [this](QAction*) { ShrinkActiveBone(editor_); }),
+            [this](QAction*) { ShrinkActiveBone(doc_.Commands()); }),
 
       TopMenu("mnuView", "View"),
       Submenu("mnuViewCamera", "Camera"),
@@ -95,15 +96,17 @@ std::vector<MenuEntry> frmMain::MenuTable() {
           toggle("mnuViewCullVerts", "Cull Vertices", Checked, &ViewState::ViewCullVertices),
 
           TopMenu("mnuTools", "Tools"),
-          Entry("mnuToolsRenameMesh", "Rename Mesh...", [this] { RenameMeshAsking(editor_); }),
+          Entry("mnuToolsRenameMesh", "Rename Mesh...",
+                [this] { RenameMeshAsking(doc_.Commands()); }),
           Entry("mnuViewToolsRegenNormals", "Re-generate Normals...",
                 [this] {
-                  RegenerateMeshNormals(editor_, ChooseMesh(*choosers_, state_.TheModel, 0));
+                  RegenerateMeshNormals(doc_.Commands(),
+                                        ChooseMesh(*choosers_, state_.TheModel, 0));
                 }),
           Entry("mnuViewToolsAutoAssign", "Auto-Assign Weights...",
                 [this] { AutoAssignCommand(); }),
           Entry("mnuToolsBendTest", "Bend Test", [this] { BendTestCommand(); }),
-          Entry("mnuToolsCleanUp", "Clean Up Assignments", [this] { CleanUpEditedMesh(editor_); }),
+          Entry("mnuToolsCleanUp", "Clean Up Assignments", [this] { CleanUpEditedMesh(doc_.Commands()); }),
           Line("mnuToolsLine2"),
           Entry("mnuToolsReloadTextures", "Reload Textures", [this] { ReloadTexturesCommand(); }),
           Line("mnuToolsLine1"),
@@ -176,21 +179,17 @@ void frmMain::ReadMenuFlags() {
   state_.Options.DedicatedMode = false;
 }
 
-// Reload Textures and Bone Alias Names are no commands of the editor: they make no step.
+// Bone Alias Names is no command of the editor: it changes only the names shown.
 void frmMain::AutoAssignCommand() {
   const int32_t mesh = ChooseMesh(*choosers_, state_.TheModel, 0);
   // The refusals come before the method is asked, as they did before there was a choice.
   if (CheckAutoAssign(state_.TheModel, *ui_, mesh) != AutoAssignResult::Done) return;
   const std::optional<AutoAssignOptions> options = askAutoAssign_();
-  if (options) AutoAssignMesh(editor_, mesh, *options);
+  if (options) AutoAssignMesh(doc_.Commands(), mesh, *options);
 }
 
 void frmMain::ReloadTexturesCommand() {
-  // The new texture ids belong to the new texture table, so this change is not one to take
-  // back: it is no command of the editor.
-  ModelEdit edit(state_.TheModel, "Reload Textures");
-  ReloadTextures(edit, state_.Doc.FileName, *report_, textures_);
-  RenderFrame();
+  ReloadModelTextures(doc_.Commands(), state_.Doc.FileName, textures_);
 }
 
 // Every bone bent in turn; the list goes to the Info Log, as check --bend prints it.

@@ -21,24 +21,24 @@ const Model& frmMain::ShownModel() {
 void frmMain::PaintAt(const ViewMouseAction& a, float x, float y) {
   if (!state_.GLReady || !state_.Doc.FileOpen) return;
   const int16_t mesh = state_.Edit.EditedMesh(state_.TheModel);
-  if (a.BrushBegin) BeginBrushStroke(editor_);
+  if (a.BrushBegin) BeginBrushStroke(doc_.Commands());
   if (a.BrushBegin || a.Brush || a.Fill || a.Lasso) {
     const DrawScene scene{ShownModel(), state_.Edit, state_.View, &textures_.Table()};
     picMain_->makeCurrent();
     if (a.BrushBegin || a.Brush) {
-      BrushVertices(editor_, PickInCircle(scene, state_.GL, mesh, x, y, state_.View.BrushRadius));
+      BrushVertices(doc_.Commands(), PickInCircle(scene, state_.GL, mesh, x, y, state_.View.BrushRadius));
     } else if (a.Fill) {
       const int32_t vertex = PickNearest(scene, state_.GL, mesh, x, y);
       picMain_->doneCurrent();
-      if (vertex > 0) FillFromVertex(editor_, vertex);
+      if (vertex > 0) FillFromVertex(doc_.Commands(), vertex);
       picMain_->makeCurrent();
     } else {
-      AssignVertices(editor_, PickInOutline(scene, state_.GL, mesh, state_.View.Lasso));
+      AssignVertices(doc_.Commands(), PickInOutline(scene, state_.GL, mesh, state_.View.Lasso));
       state_.View.Lasso.clear();
     }
     picMain_->doneCurrent();
   }
-  if (a.BrushEnd) EndBrushStroke(editor_);
+  if (a.BrushEnd) EndBrushStroke(doc_.Commands());
   // A stroke shows each move at once; the step and its notice come with the release.
   if (a.Brush || a.BrushBegin) RenderFrame();
 }

@@ -62,24 +62,17 @@ frmMain::frmMain(MainWindowOptions options)
       textures_(
           *report_, *ui_, [this] { return state_.GLReady && (picMain_->makeCurrent(), true); },
           [this] { picMain_->doneCurrent(); }),
-      selection_(state_.TheModel, state_.Edit, *ui_, [this] { RenderFrame(); }),
-      doc_(state_.TheModel, state_.Doc, *ui_, *report_, *this, files_),
-      editor_(state_.TheModel, state_.Edit, state_.Options, state_.Aliases,
-              {*ui_, *report_, *choosers_}),
-      newModel_(
-          {*ui_, state_.Doc.DialogPath, state_.ProgramFolder, state_.TheModel,
-           LoadServices{*report_, *ui_, textures_, selection_}, *choosers_,
-           [this] { return UseAliases(); },
-           [this] {
-             state_.Doc.FileOpen = true;
-             state_.Doc.ReadWhole = true;
-             // A new model is in no file until it is saved.
-             editor_.MarkUnsaved();
-             SetCaption(state_.Doc.FileName);
-             EnableFileEntries(true, false);
-           },
-           [this] { RefreshBoneLists(); }, [this] { ApplyAliases(); }, [this] { RenderFrame(); }},
-          this) {
+      doc_({*ui_, *report_, *choosers_, files_, &textures_, [this] { newModel_.Show(); }}),
+      state_(doc_),
+      newModel_({*ui_, state_.Doc.DialogPath, state_.ProgramFolder, state_.TheModel,
+                 doc_.LoadServicesFor(), *choosers_, [this] { return UseAliases(); },
+                 [this] { doc_.NewModelOpened(); }, [this] { RefreshBoneLists(); },
+                 [this] {
+                   doc_.ApplyAliases();
+                   RefreshBoneLists();
+                 },
+                 [this] { RenderFrame(); }},
+                this) {
   setObjectName("frmMain");
   state_.ProgramFolder =
       options.ProgramFolder.empty() ? DataFolderFor(RunningProgramFolder()) : options.ProgramFolder;
@@ -93,7 +86,7 @@ frmMain::frmMain(MainWindowOptions options)
                        [this] { AskConsoleCommand(state_, *ui_, *report_); },
                        [this](float x, float y) { PickAt(x, y); },
                        [this](const ViewMouseAction& a, float x, float y) { PaintAt(a, x, y); }});
-  editor_.SetListener(this);
+  doc_.SetListener(this);
   report_->SetWidgets(status_->Widgets(log_));
 
   // The load handler, up to showing the window.
@@ -110,14 +103,9 @@ frmMain::frmMain(MainWindowOptions options)
 
 frmMain::~frmMain() = default;
 
+// The other start values are the ones the structs start with.
 void frmMain::AppStartup() {
-  state_.AppExiting = false;
   state_.View.Cameras = DefaultCameras();
-  state_.View.PointSize = 5;
-  state_.Edit.SkinScale = 1.0f;
-  state_.Options.Mirror = MirrorThresholds{};
-  state_.Edit.ShadeMode = 2;
-  state_.Edit.EditTarget = 0;
   LoadAlias(state_.Aliases, AliasFolderIn(state_.ProgramFolder), *ui_, *report_);
 }
 
@@ -141,10 +129,7 @@ void frmMain::Start(const std::string& commandLinePath) {
 
 void frmMain::AppShutdown() {
   state_.AppExiting = true;
-  if (state_.Doc.FileOpen) {
-    state_.Doc.FileOpen = false;
-    DiscardModel();
-  }
+  doc_.Shutdown();
   if (state_.GLReady) {
     picMain_->makeCurrent();
     ShutdownGL(state_.GL);
@@ -174,7 +159,7 @@ void frmMain::closeEvent(QCloseEvent* event) {
 void frmMain::SetCaption(const std::string& fileName) {
   QString title = "KVRN " + Latin1(ProgramVersionText());
   if (!fileName.empty()) title += " - [" + DisplayText(fileName) + "]";
-  if (HasUnsavedChanges()) title += " *";
+  if (doc_.HasUnsavedChanges()) title += " *";
   setWindowTitle(title);
 }
 
@@ -198,7 +183,7 @@ void frmMain::DropFile(const std::string& path) {
                     MsgIcon::Exclamation, MsgButtons::Ok);
     return;
   }
-  LoadWeightsFile(editor_, path);
+  LoadWeightsFile(doc_.Commands(), path);
 }
 
 void frmMain::changeEvent(QEvent* event) {
@@ -249,46 +234,14 @@ void frmMain::PaintView() {
                    FrameScene{ShownModel(), state_.Edit, state_.Doc.FileOpen, &textures_.Table()});
 }
 
-LoadOutcome frmMain::LoadModel(const std::string& path) {
-  pose_->Stop();
-  return LoadModelFile(state_.TheModel, path, LoadServices{*report_, *ui_, textures_, selection_});
-}
-
-void frmMain::DiscardModel() {
-  pose_->Stop();
-  editor_.ForgetHistory();
-  // Hidden bones and the marks name bones and vertices of the model that goes.
-  state_.View.HiddenBones.clear();
-  state_.View.MarkUnassigned = false;
-  menus_->ShowHistory(editor_.History());
-  ClearModel(state_.TheModel);
-  textures_.ClearTextures();
-  state_.TheModel.SkinMesh = 0;
-  state_.TheModel.ShadowMesh = 0;
-  report_->SetStatus("toolhelp", "Ready...");  // nothing said of the old model is true now
-}
-
-void frmMain::ResetEditing() {
-  state_.TheModel.SkinMesh = 0;
-  state_.TheModel.ShadowMesh = 0;
-  Editing().ForgetBones();
-}
-
-void frmMain::ClearLog() { log_->Clear(); }
-
-void frmMain::ApplyAliases() {
-  if (!UseAliases()) return;
-  kav::ApplyAliases(state_.TheModel, state_.Aliases);
-  RefreshBoneLists();
-}
-
-// The one answer to every command, undo and redo: the lists, the status count, the Edit menu and
-// the view follow the model.
+// The lists, the pose's motions and the view follow the model.
 void frmMain::RefreshBoneLists() {
   Editing().RefreshBoneLists(UseAliases());
   pose_->RefillMotions();
 }
 
+// The one answer to every command, undo and redo: the lists, the status count, the Edit menu and
+// the view follow the model.
 void frmMain::ModelChanged(const ModelChange& change) {
   // Find Unassigned marks the vertices until the next change of the model.
   if (change.Kind != ChangeKind::Unchanged) state_.View.MarkUnassigned = false;
@@ -296,7 +249,6 @@ void frmMain::ModelChanged(const ModelChange& change) {
     // Every operation replaces what the panel said before it; one that has more to say (a
     // mirror's or an auto-assign's counts) says it right after.
     case ChangeKind::Done:
-      editNames_.push_back(change.StepName);
       report_->SetStatus("toolhelp", "Done: " + change.StepName);
       break;
     case ChangeKind::Undone:
@@ -308,11 +260,39 @@ void frmMain::ModelChanged(const ModelChange& change) {
     case ChangeKind::Unchanged:
       report_->SetStatus("toolhelp", "Ready...");
       break;
+    case ChangeKind::Refreshed:
+      break;
   }
   Editing().ShowModelChange();
-  menus_->ShowHistory(editor_.History());
+  menus_->ShowHistory(doc_.Commands().History());
   SetCaption(state_.Doc.FileName);
   pose_->ModelChanged();
+  if (change.Kind == ChangeKind::Refreshed) RenderFrame();
+}
+
+// The one answer to open, close, new and save: the title, the File menu, the Edit menu, the
+// lists and the view follow the document.
+void frmMain::DocumentChanged(DocumentEvent event) {
+  if (event == DocumentEvent::Discarding) {
+    // The pose points into the records about to go; hidden bones and the marks name bones and
+    // vertices of the model that goes; nothing said of the old model is true now.
+    pose_->Stop();
+    state_.View.HiddenBones.clear();
+    state_.View.MarkUnassigned = false;
+    report_->SetStatus("toolhelp", "Ready...");
+    return;
+  }
+  if (event == DocumentEvent::Closed) {
+    Editing().ForgetBones();
+    log_->Clear();
+  }
+  menus_->ShowHistory(doc_.Commands().History());
+  SetCaption(state_.Doc.FileName);
+  if (event != DocumentEvent::Saved) {
+    EnableFileEntries(state_.Doc.FileOpen, state_.Doc.FileOpen && state_.Doc.FromFile);
+    RefreshBoneLists();
+  }
+  RenderFrame();
 }
 
 }  // namespace kav

@@ -1,7 +1,6 @@
 #pragma once
 // frmMain: the one main window. It builds its parts (menu bar, panels, toolbar, status bar, view),
-// binds their entries and events to the commands, and is the host of the document and the
-// listener of the editor.
+// binds their entries and events to the commands, and is the listener of the editor document.
 #include <QAction>
 #include <QMainWindow>
 #include <QTabWidget>
@@ -25,8 +24,7 @@
 #include "app/viewing_panel.h"
 #include "app/window_input.h"
 #include "editor/bone_panel.h"
-#include "editor/editor.h"
-#include "model/document.h"
+#include "editor/document.h"
 #include "model/stats.h"
 #include "model/textures.h"
 #include "weights/auto_assign.h"
@@ -50,7 +48,7 @@ struct MainWindowOptions {
   std::function<std::optional<AutoAssignOptions>()> AskAutoAssign;
 };
 
-class frmMain : public QMainWindow, private DocumentHost, private EditorListener {
+class frmMain : public QMainWindow, private DocumentListener {
   Q_OBJECT
  public:
   explicit frmMain(MainWindowOptions options = {});
@@ -65,12 +63,12 @@ class frmMain : public QMainWindow, private DocumentHost, private EditorListener
   frmLog& Log() { return *log_; }
   Ui& Dialogs() { return *ui_; }
   BonePanel& Editing() { return fraEditing_->Logic(); }
-  Editor& Commands() { return editor_; }
+  Editor& Commands() { return doc_.Commands(); }
   PoseControls& Posing() { return *pose_; }
-  // The name of every step the commands made, in order.
-  const std::vector<std::string>& EditNames() const { return editNames_; }
+  // The names of the steps Undo can take back, oldest first.
+  std::vector<std::string> EditNames() const { return doc_.Commands().History().DoneNames(); }
 
-  void SetCaption(const std::string& fileName) override;
+  void SetCaption(const std::string& fileName);
   void OpenFile(const std::string& path) { doc_.OpenFile(path); }
   // A dropped model file opens; a dropped weights file loads into the edited mesh, as
   // "Load..." does.
@@ -118,21 +116,13 @@ class frmMain : public QMainWindow, private DocumentHost, private EditorListener
   void changeEvent(QEvent* event) override;
 
  private:
-  // DocumentHost
-  LoadOutcome LoadModel(const std::string& path) override;
-  bool HasUnsavedChanges() override { return state_.Doc.FileOpen && editor_.Modified(); }
-  void MarkSaved() override { editor_.MarkSaved(); }
-  void DiscardModel() override;
-  void EnableFileEntries(bool saveSaveAsClose, bool revert) override;
-  void ResetEditing() override;
-  void ClearLog() override;
-  void ApplyAliases() override;
-  void RefreshBoneLists() override;
-  void ShowNewDialog() override { newModel_.Show(); }
-  void Redraw() override { RenderFrame(); }
-
-  // EditorListener: the one answer to every command, undo and redo.
+  // DocumentListener: the one answer to every command, undo and redo, and to every change of
+  // the document (open, close, new, save).
   void ModelChanged(const ModelChange& change) override;
+  void DocumentChanged(DocumentEvent event) override;
+
+  void EnableFileEntries(bool saveSaveAsClose, bool revert);
+  void RefreshBoneLists();
 
   void AppStartup();
   void AppShutdown();
@@ -148,7 +138,6 @@ class frmMain : public QMainWindow, private DocumentHost, private EditorListener
   void BoneAliasNamesCommand(QAction* entry);
   bool UseAliases() const { return state_.Options.Aliases.BoneAliasNames; }
 
-  AppState state_;
   std::unique_ptr<Ui> ownUi_;
   Ui* ui_;
   std::function<bool(const QUrl&)> openUrl_;
@@ -159,11 +148,9 @@ class frmMain : public QMainWindow, private DocumentHost, private EditorListener
   frmLog* log_;
   std::unique_ptr<QtReporter> report_;
   GLTextureLoader textures_;
-  MeshSelection selection_;
   DiskFiles files_;
   Document doc_;
-  Editor editor_;
-  std::vector<std::string> editNames_;
+  AppState state_;
   NewModelWindow newModel_;
 
   ClientArea* client_ = nullptr;

@@ -1,7 +1,10 @@
 #include "cli/cli.h"
 
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
 #include "model/strings.h"
-#include "model/vhm_reader.h"
 #include "model/vhm_writer.h"
 #include "platform/version.h"
 
@@ -16,11 +19,31 @@ CliRegistration::CliRegistration(CliCommand command) {
   CliCommands().push_back(std::move(command));
 }
 
+// The order in which --help lists the commands: each file registers its own, in whatever order
+// the files happen to start, so the listing follows this declaration (a command not named here
+// comes after these, by name).
+constexpr std::string_view CliHelpOrder[] = {
+    "convert",      "stats",       "check",          "mirror",  "auto-assign",
+    "reassign",     "clean",       "transfer",       "normals", "weights-save",
+    "weights-load", "export-gltf", "import-weights", "render",
+};
+
+std::vector<const CliCommand*> CliCommandsInHelpOrder() {
+  auto rank = [](const CliCommand* c) {
+    const auto* at = std::find(std::begin(CliHelpOrder), std::end(CliHelpOrder), c->Name);
+    return static_cast<size_t>(at - std::begin(CliHelpOrder));
+  };
+  std::vector<const CliCommand*> listed;
+  for (const CliCommand& c : CliCommands()) listed.push_back(&c);
+  std::sort(listed.begin(), listed.end(), [&](const CliCommand* a, const CliCommand* b) {
+    return std::pair(rank(a), a->Name) < std::pair(rank(b), b->Name);
+  });
+  return listed;
+}
+
 bool CliSession::Load(const std::string& path, TextureLoader* textures) {
   // The log line already goes to stderr; a box with the same text would repeat it.
-  if (!LoadVHM(TheModel, path,
-               LoadServices{Report, Dialogs, textures ? *textures : Textures, Selection, false,
-                            &Incomplete}))
+  if (Doc.Read(path, ReadOptions{false, &Incomplete, textures}) == LoadOutcome::Failed)
     return false;
   if (Incomplete.empty() || AcceptPartial) return true;
   // What was read would pass for the whole model in what the command writes.
@@ -74,7 +97,7 @@ std::string CliHelpText() {
       "Usage: kavernis-cli COMMAND [ARGUMENTS...]\n"
       "Batch tool for Varnholt creature models (.vhm).\n\n"
       "Commands:\n";
-  for (const CliCommand& c : CliCommands()) text += CommandUsage(c);
+  for (const CliCommand* c : CliCommandsInHelpOrder()) text += CommandUsage(*c);
   text += "\nOptions:\n" + OptionUsage(CommonCliOptions()) + OptionUsage({PartialOptionHelp()}) +
           OptionUsage({{"--help", "", "show this help and exit"},
                        {"--version", "", "show the version and exit"}}) +

@@ -6,46 +6,47 @@
 
 #include "cli/cli_args.h"
 #include "cli/cli_services.h"
-#include "editor/editor.h"
-#include "model/model.h"
-#include "model/textures.h"
-#include "weights/edit_state.h"
-#include "weights/skin_select.h"
+#include "editor/document.h"
 
 namespace kav {
 
 inline constexpr int ExitOk = 0, ExitFailed = 1, ExitUsage = 2;
 
-// Everything one run works on: a model, the editing state and the stderr services.
+// Everything one run works on: the stderr services and one editor document, the same as the
+// window's; the names below are the document's parts.
 struct CliSession {
   std::FILE* Out;
   std::FILE* Err;
-  Model TheModel;
-  EditState Edit;
   CliUi Dialogs;
   CliReporter Report;
-  NoTextures Textures;
-  MeshSelection Selection;
+  CliChoosers Choose;
+  DiskFiles Files;
+  Document Doc;
+  Model& TheModel;
+  EditState& Edit;
+  Settings& Options;
+  AliasTable& Aliases;
+  // The same commands as the window's, run on this session's model.
+  Editor& Commands;
   // After Load: why the file read is less than a whole model (empty when it is whole).
   std::string Incomplete;
   // Whether Load goes on with such a file (--partial); otherwise Load fails on it.
   bool AcceptPartial = false;
-  Settings Options;
-  AliasTable Aliases;
-  CliChoosers Choose;
-  // The same commands as the window's, run on this session's model.
-  Editor Commands;
 
   CliSession(std::FILE* out, std::FILE* err)
       : Out(out),
         Err(err),
         Dialogs(err),
         Report(err),
-        Selection(TheModel, Edit, Dialogs),
-        Commands(TheModel, Edit, Options, Aliases, {Dialogs, Report, Choose}) {}
-  // Reads the model; false after saying why (the loader's message), also for a file cut inside
-  // a block or holding no model blocks unless AcceptPartial. The textures go to textures when
-  // given (a command that draws), else nowhere.
+        Doc({Dialogs, Report, Choose, Files, nullptr, {}}),
+        TheModel(Doc.TheModel()),
+        Edit(Doc.Edit()),
+        Options(Doc.Options()),
+        Aliases(Doc.Aliases()),
+        Commands(Doc.Commands()) {}
+  // Reads the model as the document, as the window opens one; false after saying why (the
+  // loader's message), also for a file cut inside a block or holding no model blocks unless
+  // AcceptPartial. The textures go to textures when given (a command that draws), else nowhere.
   bool Load(const std::string& path, TextureLoader* textures = nullptr);
   bool Write(const std::string& path);
   // "kavernis-cli: <text>" on stderr, for a failure that is not bad usage.
@@ -65,6 +66,8 @@ std::vector<CliCommand>& CliCommands();
 struct CliRegistration {
   explicit CliRegistration(CliCommand command);
 };
+// The registered commands in the order --help lists them.
+std::vector<const CliCommand*> CliCommandsInHelpOrder();
 
 // Prints "kavernis-cli: <text>" and the hint to --help on err; returns ExitUsage.
 int UsageError(CliSession& session, const std::string& text);

@@ -173,8 +173,7 @@ bool ExpandPaths(CliSession& s, const std::vector<std::string>& given,
     }
     const std::string folder = path.empty() || path.back() == '/' ? path : path + "/";
     for (const std::string& name : names)
-      if (name.find('.') != std::string::npos && LowerAscii(ExtensionOf(name)) == "vhm")
-        files.push_back(folder + name);
+      if (EndsWithIgnoringCase(name, ".vhm")) files.push_back(folder + name);
   }
   return true;
 }

@@ -3,9 +3,8 @@
 #include "cli/cli.h"
 #include "cli/cli_options.h"
 #include "interchange/gltf_export.h"
-#include "interchange/gltf_import.h"
+#include "interchange/gltf_steps.h"
 #include "platform/files.h"
-#include "weights/model_edit.h"
 
 namespace kav {
 namespace {
@@ -32,9 +31,7 @@ int ImportWeightsCommand(CliSession& s, const CliArgs& args) {
   }
   const GltfMatch match =
       args.Value("--by") == "position" ? GltfMatch::ByPosition : GltfMatch::ByIndex;
-  ModelEdit edit(s.TheModel, "Import Weights from glTF");
-  if (!ImportGltfWeights(edit, mesh, args.Positional[1], match, s.Dialogs, s.Report,
-                         "--by position"))
+  if (!ImportGltfWeightsFile(s.Commands, mesh, args.Positional[1], match, "--by position"))
     return ExitFailed;
   return s.Write(args.Positional[2]) ? ExitOk : ExitFailed;
 }

@@ -97,8 +97,8 @@ void BonePanel::OnSwap(bool useAliases) {
   if (TheModel().IsValidBone(b)) SwapActiveBone(editor_, static_cast<int16_t>(b));
 }
 
-void BonePanel::OnMirror(const std::optional<MirrorOptions>& choice) {
-  if (choice) MirrorEditedMesh(editor_, *choice);
+void BonePanel::OnMirror(const std::function<std::optional<MirrorOptions>()>& ask) {
+  MirrorEditedMeshAsking(editor_, ask);
 }
 
 void BonePanel::OnSaveWeights(std::string& dialogPath) {

@@ -4,6 +4,7 @@
 // each of which asks what it needs and runs its command. The window implements BonePanelView
 // and forwards its events here; after every command it calls ShowModelChange.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -64,8 +65,8 @@ class BonePanel {
   void OnUnassign();          // cmdUnAssign
   void OnReassign(bool useAliases);
   void OnSwap(bool useAliases);
-  // cmdMirror with the dialog's answer (nullopt: cancelled).
-  void OnMirror(const std::optional<MirrorOptions>& choice);
+  // cmdMirror: the dialog (nullopt: cancelled) only when the edited mesh is valid.
+  void OnMirror(const std::function<std::optional<MirrorOptions>()>& ask);
   void OnSaveWeights(std::string& dialogPath);  // cmdSaveWeights
   void OnLoadWeights(std::string& dialogPath);  // cmdLoadWeights
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "model/document.h"
+#include "model/model_file.h"
 #include "model/vhm_reader.h"
 #include "tools/model_tools.h"
 #include "weights/assign.h"
@@ -71,6 +71,13 @@ void SelectShadow(Editor& editor, int16_t mesh) {
     SelectShadowMesh(edit.Target(), editor.Dialogs(), mesh);
     return true;
   });
+}
+
+bool MirrorEditedMeshAsking(Editor& editor,
+                            const std::function<std::optional<MirrorOptions>()>& ask) {
+  if (!editor.TheModel().IsValidMesh(EditedMesh(editor))) return false;
+  const std::optional<MirrorOptions> options = ask();
+  return options && MirrorEditedMesh(editor, *options);
 }
 
 bool MirrorEditedMesh(Editor& editor, const MirrorOptions& options) {
@@ -271,6 +278,23 @@ void TransferWeightsAsking(Editor& editor, std::string& dialogPath) {
     return;
   }
   TransferWeightsFrom(editor, request);
+}
+
+bool ApplyImportedWeights(Editor& editor, int32_t mesh, const std::vector<int16_t>& bones) {
+  const Mesh* target = editor.TheModel().Meshes.At(mesh);
+  if (!target || !target->IsSkin || bones.size() != static_cast<size_t>(target->VertexCount()))
+    return false;
+  return editor.Run(StepNames::ImportGltfWeights, [&](ModelEdit& edit) {
+    for (int32_t v = 1; v <= target->VertexCount(); ++v)
+      if (bones[v - 1] >= 0) edit.SetVertexBone(mesh, v, bones[v - 1]);
+    return true;
+  });
+}
+
+void ReloadModelTextures(Editor& editor, const std::string& modelPath, TextureLoader& textures) {
+  editor.RunWithoutStep(StepNames::ReloadTextures, [&](ModelEdit& edit) {
+    ReloadTextures(edit, modelPath, editor.Report(), textures);
+  });
 }
 
 }  // namespace kav

@@ -5,11 +5,14 @@
 // (choosers, file dialogs) before it calls a command; the tool takes the answers from its
 // arguments.
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "editor/editor.h"
+#include "model/textures.h"
 #include "weights/auto_assign.h"
 #include "weights/clean_up.h"
 #include "weights/mirror.h"
@@ -35,6 +38,9 @@ inline constexpr std::string_view GrowBone = "Grow Bone";
 inline constexpr std::string_view ShrinkBone = "Shrink Bone";
 inline constexpr std::string_view CleanUp = "Clean Up Assignments";
 inline constexpr std::string_view TransferWeights = "Load Weights from Model";
+inline constexpr std::string_view ImportGltfWeights = "Import Weights from glTF";
+// No step: see ReloadModelTextures.
+inline constexpr std::string_view ReloadTextures = "Reload Textures";
 }  // namespace StepNames
 
 // A pick or a select rectangle: the vertices of the edited mesh get the active bone.
@@ -51,6 +57,10 @@ bool SwapActiveBone(Editor& editor, int16_t with);
 // "Select Skin Mesh..." and "Select Shadow Mesh...": mesh 0 selects none.
 void SelectSkin(Editor& editor, int16_t mesh);
 void SelectShadow(Editor& editor, int16_t mesh);
+// The "Mirror Weights" button: asks for the choices only when the edited mesh is valid, then
+// mirrors with them; false when there was no mesh, the user cancelled or the mirroring failed.
+bool MirrorEditedMeshAsking(Editor& editor,
+                            const std::function<std::optional<MirrorOptions>()>& ask);
 // "Mirror Weights": the edited mesh with the given choices and the current options. The
 // report line (MirrorReportText) goes to the log and to the status bar. False when the mesh
 // is not valid or the mirroring failed.
@@ -68,6 +78,13 @@ AutoAssignResult AutoAssignMesh(Editor& editor, int32_t mesh, AutoAssignOptions 
 bool RenameMeshAsking(Editor& editor);
 // "Re-generate Normals...": on the mesh. False when it is not valid.
 bool RegenerateMeshNormals(Editor& editor, int32_t mesh);
+// "Import Weights from glTF...": the bones the file gave (one per vertex of the skin mesh,
+// -1 where the vertex keeps its bone; ReadGltfWeights reads them) go to the mesh. False, and
+// nothing done, when the mesh is no skin or the table does not fit it.
+bool ApplyImportedWeights(Editor& editor, int32_t mesh, const std::vector<int16_t>& bones);
+// "Reload Textures": every material's texture loaded anew from the folder of modelPath. The
+// ids it sets belong to the new texture table, so this change is no step to take back.
+void ReloadModelTextures(Editor& editor, const std::string& modelPath, TextureLoader& textures);
 
 // A brush stroke: the vertices each move of the drag covers get the active bone at once, and
 // the whole stroke is one step, from the press to the release.

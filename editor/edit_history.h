@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "editor/step.h"
 
@@ -51,6 +52,13 @@ class EditHistory {
   // The step Undo would take back and the one Redo would do again; nullptr for none.
   const Step* Newest() const { return done_.empty() ? nullptr : done_.back().Kept.get(); }
   const Step* NewestUndone() const { return undone_.empty() ? nullptr : undone_.back().Kept.get(); }
+
+  // The names of the steps Undo can take back, the oldest first.
+  std::vector<std::string> DoneNames() const {
+    std::vector<std::string> names;
+    for (const Entry& e : done_) names.push_back(e.Kept->Name());
+    return names;
+  }
 
   size_t StepCount() const { return done_.size() + undone_.size(); }
   size_t Bytes() const { return bytes_; }

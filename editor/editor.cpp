@@ -41,6 +41,13 @@ void Editor::EndStep() {
   Keep(step, history_, [this](ChangeKind k, std::string n, const Step* s) { Tell(k, n, s); });
 }
 
+void Editor::RunWithoutStep(std::string_view name,
+                            const std::function<void(ModelEdit&)>& operation) {
+  ModelEdit edit(model_, std::string(name));
+  operation(edit);
+  Tell(ChangeKind::Refreshed, std::string(name), nullptr);
+}
+
 bool Editor::Undo() {
   EndStep();
   std::string name = history_.UndoName();

@@ -24,6 +24,7 @@ enum class ChangeKind {
   Unchanged,  // a command ran and changed nothing
   Undone,
   Redone,
+  Refreshed,  // a command changed only what the model shows (texture ids), and made no step
 };
 
 struct ModelChange {
@@ -68,6 +69,9 @@ class Editor {
 
   // Runs the operation as the step called name and returns what the operation returned.
   bool Run(std::string_view name, const std::function<bool(ModelEdit&)>& operation);
+  // Runs an operation whose change is no step to take back (Reload Textures): the change is
+  // neither kept nor counted as unsaved, and the listener hears Refreshed.
+  void RunWithoutStep(std::string_view name, const std::function<void(ModelEdit&)>& operation);
 
   // A command that runs in pieces between window events (a brush stroke): BeginStep opens the
   // step, each piece changes the model through OpenStep (nullptr when none is open), EndStep

@@ -402,16 +402,6 @@ std::vector<int> AddMaterials(tinygltf::Model& gltf, BufferBuilder& buffer, cons
   return index;
 }
 
-bool EndsWithNoCase(const std::string& text, std::string_view end) {
-  if (text.size() < end.size()) return false;
-  for (size_t i = 0; i < end.size(); ++i) {
-    char a = text[text.size() - end.size() + i];
-    if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
-    if (a != end[i]) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 GltfExportOptions ExportOptionsFor(const EditState& edit, const std::string& modelPath,
@@ -435,7 +425,7 @@ bool ExportGltf(const Model& model, const GltfExportOptions& options, const std:
     BufferBuilder buffer(gltf);
 
     TextureTarget target;
-    target.Binary = !EndsWithNoCase(path, ".gltf");
+    target.Binary = !EndsWithIgnoringCase(path, ".gltf");
     target.Folder = FolderOf(path);
     target.Stem = WithoutExtension(FileTitle(path));
     target.Files = &files;

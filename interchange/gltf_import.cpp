@@ -330,14 +330,15 @@ Vec3 AsExported(const Vec3& p) {
 
 }  // namespace
 
-bool ImportGltfWeights(ModelEdit& edit, int32_t mesh, const std::string& path, GltfMatch match,
-                       Ui& ui, Reporter& report, std::string_view byPosition) {
-  const Model& model = edit.Target();
-  if (!model.IsValidMesh(mesh)) return false;
+std::optional<std::vector<int16_t>> ReadGltfWeights(const Model& model, int32_t mesh,
+                                                    const std::string& path, GltfMatch match,
+                                                    Ui& ui, Reporter& report,
+                                                    std::string_view byPosition) {
+  if (!model.IsValidMesh(mesh)) return std::nullopt;
   const Mesh& target = model.Meshes[mesh];
   if (!target.IsSkin) {
     ui.MessageBox("Mesh is not a skin.", MsgIcon::Exclamation, MsgButtons::Ok);
-    return false;
+    return std::nullopt;
   }
   std::vector<int16_t> bones;  // the new bone of each mesh vertex, -1 to keep
   try {
@@ -347,7 +348,7 @@ bool ImportGltfWeights(ModelEdit& edit, int32_t mesh, const std::string& path, G
     } catch (const std::exception& e) {
       ui.MessageBox("Cannot read the glTF file \"" + path + "\":\n" + e.what(),
                     MsgIcon::Exclamation, MsgButtons::Ok);
-      return false;
+      return std::nullopt;
     }
     const SkinnedNodes nodes = FindSkinnedNode(gltf, model, mesh);
     const tinygltf::Node* node = nodes.Match;
@@ -356,12 +357,12 @@ bool ImportGltfWeights(ModelEdit& edit, int32_t mesh, const std::string& path, G
                         ShortText(gltf.meshes[nodes.Other->mesh].name) +
                         "\" is another mesh of the model. Nothing was changed.",
                     MsgIcon::Exclamation, MsgButtons::Ok);
-      return false;
+      return std::nullopt;
     }
     if (!node) {
       ui.MessageBox("The glTF file has no skinned mesh: it holds no assignments to read.",
                     MsgIcon::Exclamation, MsgButtons::Ok);
-      return false;
+      return std::nullopt;
     }
     const tinygltf::Skin& skin = gltf.skins[node->skin];
     // Every vertex of the mesh once, and every corner of its faces split off as a vertex of its
@@ -375,7 +376,7 @@ bool ImportGltfWeights(ModelEdit& edit, int32_t mesh, const std::string& path, G
                         std::to_string(target.FaceCount()) + " faces of the mesh can give (" +
                         std::to_string(limit) + "). Nothing was changed.",
                     MsgIcon::Exclamation, MsgButtons::Ok);
-      return false;
+      return std::nullopt;
     }
     const GltfVertices vertices = ReadVertices(gltf, gltf.meshes[node->mesh]);
     std::vector<std::string> jointNames;
@@ -389,7 +390,7 @@ bool ImportGltfWeights(ModelEdit& edit, int32_t mesh, const std::string& path, G
         ui.MessageBox("The glTF joint \"" + ShortText(jointNames[joint]) +
                           "\" matches no bone of the model. Nothing was changed.",
                       MsgIcon::Exclamation, MsgButtons::Ok);
-        return false;
+        return std::nullopt;
       }
     }
     auto boneOfRecord = [&](size_t r) -> int16_t {
@@ -405,7 +406,7 @@ bool ImportGltfWeights(ModelEdit& edit, int32_t mesh, const std::string& path, G
                           " vertices, fewer than the " + std::to_string(count) + " of the mesh" +
                           instead,
                       MsgIcon::Exclamation, MsgButtons::Ok);
-        return false;
+        return std::nullopt;
       }
       // A package that reorders the vertices (on a round trip through it) keeps their number
       // but not their places: by index every vertex would get another one's bone.
@@ -417,7 +418,7 @@ bool ImportGltfWeights(ModelEdit& edit, int32_t mesh, const std::string& path, G
                           std::to_string(v - 1) + " is at " + ModelFileText(read) +
                           ": the file holds the vertices in another order" + instead,
                       MsgIcon::Exclamation, MsgButtons::Ok);
-        return false;
+        return std::nullopt;
       }
       for (int32_t v = 0; v < count; ++v) bones[v] = boneOfRecord(static_cast<size_t>(v));
     } else {
@@ -444,10 +445,18 @@ bool ImportGltfWeights(ModelEdit& edit, int32_t mesh, const std::string& path, G
     }
   } catch (const std::exception& e) {
     ReportRuntimeError(ui, "ImportGltfWeights", e.what());
-    return false;
+    return std::nullopt;
   }
-  for (int32_t v = 1; v <= target.VertexCount(); ++v)
-    if (bones[v - 1] >= 0) edit.SetVertexBone(mesh, v, bones[v - 1]);
+  return bones;
+}
+
+bool ImportGltfWeights(ModelEdit& edit, int32_t mesh, const std::string& path, GltfMatch match,
+                       Ui& ui, Reporter& report, std::string_view byPosition) {
+  const std::optional<std::vector<int16_t>> bones =
+      ReadGltfWeights(edit.Target(), mesh, path, match, ui, report, byPosition);
+  if (!bones) return false;
+  for (int32_t v = 1; v <= static_cast<int32_t>(bones->size()); ++v)
+    if ((*bones)[v - 1] >= 0) edit.SetVertexBone(mesh, v, (*bones)[v - 1]);
   return true;
 }
 

@@ -2,8 +2,10 @@
 // Assignments from the skin of a glTF 2.0 file: for each vertex the joint with the largest
 // weight (on a tie the lower joint index) names the bone, by the joint node's name.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/reporter.h"
 #include "platform/ui.h"
@@ -16,7 +18,7 @@ enum class GltfMatch {
   ByPosition,  // each mesh vertex takes the last glTF vertex within the match distance
 };
 
-// Reads the file and gives the mesh's vertices their bones through the edit. The glTF mesh
+// Reads the file and gives the mesh's vertices their bones. The glTF mesh
 // read is the skinned one named like the model's mesh, else the first skinned one. A file that
 // cannot be read, has no skinned mesh, has more vertices than the mesh can give (its vertices
 // and three per face), or whose winning joints name a bone the model lacks changes nothing: a
@@ -25,6 +27,12 @@ enum class GltfMatch {
 // match distance): its vertices are in another order, and the message names the first such
 // vertex and says to import by position, in the words byPosition (how this front end offers
 // it). Mesh vertices that no glTF vertex matches by position keep their bone (logged).
+// ReadGltfWeights gives the bones (one per mesh vertex, -1 where it keeps its bone; nullopt
+// after the message), which the editor's ApplyImportedWeights makes one step; ImportGltfWeights
+// reads and sets them through an edit at once.
+std::optional<std::vector<int16_t>> ReadGltfWeights(
+    const Model& model, int32_t mesh, const std::string& path, GltfMatch match, Ui& ui,
+    Reporter& report, std::string_view byPosition = "\"Assign By Position\"");
 bool ImportGltfWeights(ModelEdit& edit, int32_t mesh, const std::string& path, GltfMatch match,
                        Ui& ui, Reporter& report,
                        std::string_view byPosition = "\"Assign By Position\"");

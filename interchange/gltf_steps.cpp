@@ -1,22 +1,11 @@
 #include "interchange/gltf_steps.h"
 
 #include "interchange/gltf_export.h"
-#include "interchange/gltf_import.h"
 #include "model/strings.h"
 #include "platform/files.h"
 
 namespace kav {
 namespace {
-
-bool HasExtension(const std::string& path, std::string_view extension) {
-  if (path.size() < extension.size()) return false;
-  for (size_t i = 0; i < extension.size(); ++i) {
-    char c = path[path.size() - extension.size() + i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != extension[i]) return false;
-  }
-  return true;
-}
 
 std::string Stem(const std::string& path) {
   std::string title = FileTitle(path);
@@ -38,7 +27,7 @@ bool ExportGltfAsking(const Model& model, const EditState& state, const std::str
       ui.SaveFileDialog("Export glTF", GltfExportFilter, dialogPath, suggested);
   if (!file) return false;
   std::string path = *file;
-  if (!HasExtension(path, ".glb") && !HasExtension(path, ".gltf")) path += ".glb";
+  if (!EndsWithIgnoringCase(path, ".glb") && !EndsWithIgnoringCase(path, ".gltf")) path += ".glb";
   dialogPath = path;
   if (!ExportGltf(model, ExportOptionsFor(state, modelPath, true), path, ui, report)) return false;
   report.SetStatus("toolhelp", "Exported \"" + path + "\"");
@@ -51,7 +40,7 @@ bool ImportGltfWeightsAsking(Editor& editor, std::string& dialogPath) {
   std::string path;
   while (true) {
     std::optional<std::string> file =
-        editor.Dialogs().OpenFileDialog(ImportGltfStepName, GltfFileFilter, dialogPath);
+        editor.Dialogs().OpenFileDialog(StepNames::ImportGltfWeights, GltfFileFilter, dialogPath);
     if (!file) return false;
     dialogPath = *file;
     if (FileExists(*file)) {
@@ -60,13 +49,19 @@ bool ImportGltfWeightsAsking(Editor& editor, std::string& dialogPath) {
     }
     editor.Dialogs().MessageBox("File does not exist.", MsgIcon::Exclamation, MsgButtons::Ok);
   }
-  const WeightsMode mode = editor.Choose().ShowMatchChooser(std::string(ImportGltfStepName));
+  const WeightsMode mode =
+      editor.Choose().ShowMatchChooser(std::string(StepNames::ImportGltfWeights));
   if (mode == WeightsMode::Cancel) return false;
   const GltfMatch match =
       mode == WeightsMode::ByPosition ? GltfMatch::ByPosition : GltfMatch::ByIndex;
-  return editor.Run(ImportGltfStepName, [&](ModelEdit& edit) {
-    return ImportGltfWeights(edit, mesh, path, match, editor.Dialogs(), editor.Report());
-  });
+  return ImportGltfWeightsFile(editor, mesh, path, match);
+}
+
+bool ImportGltfWeightsFile(Editor& editor, int32_t mesh, const std::string& path, GltfMatch match,
+                           std::string_view byPosition) {
+  const std::optional<std::vector<int16_t>> bones = ReadGltfWeights(
+      editor.TheModel(), mesh, path, match, editor.Dialogs(), editor.Report(), byPosition);
+  return bones && ApplyImportedWeights(editor, mesh, *bones);
 }
 
 }  // namespace kav

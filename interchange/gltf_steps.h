@@ -1,14 +1,14 @@
 #pragma once
-// The window's two glTF entries of the File menu: their file dialogs and questions, then the
-// export, or the import as one undo step of the editor.
+// The two glTF entries of the File menu: their file dialogs and questions, then the export, or
+// the import, which reads the file here and hands the bones to the editor's command
+// (ApplyImportedWeights), one undo step for the window and kavernis-cli alike.
 #include <string>
 #include <string_view>
 
-#include "editor/editor.h"
+#include "editor/commands.h"
+#include "interchange/gltf_import.h"
 
 namespace kav {
-
-inline constexpr std::string_view ImportGltfStepName = "Import Weights from glTF";
 
 // File > "Export glTF...": the save dialog (starting at dialogPath, which follows the choice),
 // then the skin and the shadow skin of the open model, with its bitmaps found beside
@@ -20,6 +20,10 @@ bool ExportGltfAsking(const Model& model, const EditState& state, const std::str
 // again for a missing file), the by-index/by-position question, then the import into the edited
 // mesh as one step. True when assignments were read.
 bool ImportGltfWeightsAsking(Editor& editor, std::string& dialogPath);
+// The import itself, after the questions: the file's bones into the mesh as one step (see
+// ReadGltfWeights for byPosition). True when assignments were read.
+bool ImportGltfWeightsFile(Editor& editor, int32_t mesh, const std::string& path, GltfMatch match,
+                           std::string_view byPosition = "\"Assign By Position\"");
 
 inline constexpr const char* GltfExportFilter =
     "Binary glTF (*.glb)|*.glb|glTF with textures beside it (*.gltf)|*.gltf";

@@ -283,4 +283,9 @@ bool ContainsIgnoringCase(std::string_view text, std::string_view lowerNeedle) {
   return LowerAscii(text).find(lowerNeedle) != std::string::npos;
 }
 
+bool EndsWithIgnoringCase(std::string_view text, std::string_view suffix) {
+  return text.size() >= suffix.size() &&
+         LowerAscii(text.substr(text.size() - suffix.size())) == LowerAscii(suffix);
+}
+
 }  // namespace kav

@@ -49,6 +49,9 @@ std::string QuoteForMessage(std::string_view text, size_t limit = QuotedInputLim
 // Lower-cases ASCII letters only; other bytes stay as they are.
 std::string LowerAscii(std::string_view text);
 bool ContainsIgnoringCase(std::string_view text, std::string_view lowerNeedle);
+// Whether text ends with suffix, ASCII letters compared without case ("RAPTOR.VHM", ".vhm"): the
+// one test of a file name's extension.
+bool EndsWithIgnoringCase(std::string_view text, std::string_view suffix);
 
 // Thrown by the parsing routines; the loader adds the line number.
 struct FormatError {

@@ -27,9 +27,7 @@ std::vector<PresetEntry> ListPresets(const std::string& programFolder, Ui& ui) {
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     if (!it->is_regular_file(ec)) continue;
     std::string name = it->path().filename().string();
-    if (name.size() < PresetExtension.size()) continue;
-    std::string_view tail = std::string_view(name).substr(name.size() - PresetExtension.size());
-    if (LowerAscii(tail) != PresetExtension) continue;
+    if (!EndsWithIgnoringCase(name, PresetExtension)) continue;
     presets.push_back({name.substr(0, name.size() - PresetExtension.size()), it->path().string()});
   }
   // The listing order of the file system is arbitrary; file-name order keeps it stable.

@@ -26,10 +26,7 @@ bool SplitFive(std::string_view line, std::string_view (&parts)[5]) {
   return true;
 }
 
-bool EndsWithAliasExtension(std::string_view name) {
-  constexpr std::string_view ext = ".alias";
-  return name.size() >= ext.size() && LowerAscii(name.substr(name.size() - ext.size())) == ext;
-}
+bool EndsWithAliasExtension(std::string_view name) { return EndsWithIgnoringCase(name, ".alias"); }
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "app/file_filter.h"
 #include "app/gl_info_dialog.h"
 #include "app/text.h"
+#include "platform/version.h"
 #include "tests/ui/window_fixture.h"
 #include "viewport/gl_info.h"
 
@@ -46,7 +47,7 @@ TEST_F(Dialogs, AboutNamesTheProgramAndItsLinkChangesColourAndOpens) {
     QStringList lines = title.split("\r\n");
     ASSERT_EQ(lines.size(), 5);
     EXPECT_EQ(lines[0], "Kavernis");
-    EXPECT_EQ(lines[1], "Version 0.2.7");
+    EXPECT_EQ(lines[1].toStdString(), "Version " + ProgramVersionText());
     EXPECT_EQ(lines[2], "");
     auto* link = about.findChild<QLabel*>("labLink");
     auto colour = [&] { return link->palette().color(QPalette::WindowText); };

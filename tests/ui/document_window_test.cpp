@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "editor/commands.h"
+#include "platform/version.h"
 #include "tests/ui/window_fixture.h"
 #include "tools/model_tools.h"
 
@@ -46,7 +47,7 @@ class DocumentWindow : public WindowTest {
   void ExpectModelFromFile(const std::string& file, bool changed = false) {
     EXPECT_TRUE(window->State().Doc.FileOpen);
     EXPECT_EQ(window->State().Doc.FileName, file);
-    EXPECT_EQ(Title(), "KVRN 0.2.7 - [" + file + "]" + (changed ? " *" : ""));
+    EXPECT_EQ(Title(), "KVRN " + ProgramVersionText() + " - [" + file + "]" + (changed ? " *" : ""));
     for (const char* e : {"mnuFileSave", "mnuFileSaveAs", "mnuFileClose", "mnuFileRevert"})
       EXPECT_TRUE(Action(e)->isEnabled()) << e;
     EXPECT_EQ(ListTexts(*window, "lstSkinBones"), (std::vector<std::string>{"NONE", "Bone01"}));
@@ -54,7 +55,7 @@ class DocumentWindow : public WindowTest {
   void ExpectNoModel() {
     EXPECT_FALSE(window->State().Doc.FileOpen);
     EXPECT_EQ(window->State().Doc.FileName, "");
-    EXPECT_EQ(Title(), "KVRN 0.2.7");
+    EXPECT_EQ(Title(), "KVRN " + ProgramVersionText());
     for (const char* e : {"mnuFileSave", "mnuFileSaveAs", "mnuFileClose", "mnuFileRevert"})
       EXPECT_FALSE(Action(e)->isEnabled()) << e;
     EXPECT_EQ(ListTexts(*window, "lstSkinBones"), std::vector<std::string>{"NONE"});
@@ -121,7 +122,7 @@ TEST_F(DocumentWindow, OpenAndCloseFollowTheDiscardQuestion) {
 // state, done again, saved, and undone away from what was saved.
 TEST_F(DocumentWindow, TheTitleMarksChangesTheFileDoesNotHold) {
   Start(path);
-  const std::string clean = "KVRN 0.2.7 - [" + path + "]";
+  const std::string clean = "KVRN " + ProgramVersionText() + " - [" + path + "]";
   EXPECT_EQ(Title(), clean);
   Rename("Changed");
   EXPECT_EQ(Title(), clean + " *");
@@ -215,7 +216,7 @@ TEST_F(DocumentWindow, SaveKeepsNoOldCopyAndWritesTheModel) {
   Trigger("mnuFileSave");
   EXPECT_NE(Slurp(path).find("bone \"Saved\""), std::string::npos);
   EXPECT_EQ(dir.Files(), std::vector<std::string>{"raptor.vhm"});
-  EXPECT_EQ(Title(), "KVRN 0.2.7 - [" + path + "]");
+  EXPECT_EQ(Title(), "KVRN " + ProgramVersionText() + " - [" + path + "]");
 }
 
 TEST_F(DocumentWindow, SaveRefusesAReadOnlyFile) {
@@ -268,7 +269,7 @@ TEST_F(DocumentWindow, SaveAsNamesTheFileAndLeavesRevertAlone) {
   ui.Files = {target};
   Trigger("mnuFileSaveAs");
   EXPECT_EQ(window->State().Doc.FileName, target);
-  EXPECT_EQ(Title(), "KVRN 0.2.7 - [" + target + "]");
+  EXPECT_EQ(Title(), "KVRN " + ProgramVersionText() + " - [" + target + "]");
   EXPECT_EQ(Slurp(target), Slurp(path));
   EXPECT_EQ(ui.Prompts.back(), "Save File");
 }
@@ -300,7 +301,7 @@ TEST_F(DocumentWindow, AFailedLoadLeavesTheStateWithoutAModel) {
        Slurp(kExample) + "skin \"Broken\"\r\n{\r\n f = (1,2,99999),(1,1,1),(1,1,1),1\r\n}\r\n");
   Start(bad);
   EXPECT_FALSE(window->State().Doc.FileOpen);
-  EXPECT_EQ(Title(), "KVRN 0.2.7");
+  EXPECT_EQ(Title(), "KVRN " + ProgramVersionText());
   EXPECT_FALSE(Action("mnuFileSave")->isEnabled());
   ASSERT_GE(ui.Messages.size(), 2u);
   EXPECT_EQ(ui.Messages[0].Text.rfind("Runtime error in LoadVHM\n", 0), 0u);

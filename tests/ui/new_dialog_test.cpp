@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "model/strings.h"
+#include "platform/version.h"
 #include "tests/ui/window_fixture.h"
 
 namespace kav::test {
@@ -73,7 +74,7 @@ TEST_F(NewModel, APresetAndASkinFileMakeANewUnnamedModel) {
   EXPECT_EQ(model.MeshCount(), 2);
   EXPECT_TRUE(window->State().Doc.FileOpen);
   EXPECT_EQ(window->State().Doc.FileName, "");
-  EXPECT_EQ(Title(), "KVRN 0.2.7 *") << "a new model is in no file yet";
+  EXPECT_EQ(Title(), "KVRN " + ProgramVersionText() + " *") << "a new model is in no file yet";
   EXPECT_TRUE(Action("mnuFileSave")->isEnabled());
   EXPECT_TRUE(Action("mnuFileSaveAs")->isEnabled());
   EXPECT_TRUE(Action("mnuFileClose")->isEnabled());

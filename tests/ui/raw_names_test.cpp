@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "app/raw_paths.h"
+#include "platform/version.h"
 #include "tests/ui/window_fixture.h"
 
 namespace kav::test {
@@ -63,7 +64,7 @@ TEST_F(RawNames, ADroppedLatin1NameOpensUnderItsOwnBytes) {
   Drop(data);
   EXPECT_TRUE(window->State().Doc.FileOpen);
   EXPECT_EQ(window->State().Doc.FileName, path);
-  EXPECT_EQ(Title(), "KVRN 0.2.7 - [" + dir.Path() + "/caf\xC3\xA9 raptor.vhm]");
+  EXPECT_EQ(Title(), "KVRN " + ProgramVersionText() + " - [" + dir.Path() + "/caf\xC3\xA9 raptor.vhm]");
 
   // The same drop given as a URL object.
   data = new QMimeData;

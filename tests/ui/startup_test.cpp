@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "app/command_line.h"
+#include "platform/version.h"
 #include "tests/ui/window_fixture.h"
 
 namespace kav::test {
@@ -33,7 +34,7 @@ using StartUp = WindowTest;
 
 TEST_F(StartUp, TheWindowStartsAsTheLoadHandlerLeavesIt) {
   Start();
-  EXPECT_EQ(Title(), "KVRN 0.2.7");
+  EXPECT_EQ(Title(), "KVRN " + ProgramVersionText());
   using L = std::vector<std::pair<std::string, int>>;
   EXPECT_EQ(Lines(window->findChild<QListWidget*>("lstSkinBones")), (L{{"NONE", 0}}));
   EXPECT_EQ(Lines(window->findChild<QListWidget*>("lstShadowBones")), (L{{"NONE", 0}}));
@@ -153,7 +154,7 @@ TEST_F(StartUp, TheCommandLineFileOpensEvenWithABlankInItsPath) {
   Spit(path, Slurp(kExample));
   Start(path);
   EXPECT_TRUE(window->State().Doc.FileOpen);
-  EXPECT_EQ(Title(), "KVRN 0.2.7 - [" + path + "]");
+  EXPECT_EQ(Title(), "KVRN " + ProgramVersionText() + " - [" + path + "]");
   // The texture of the example is missing: that warning brings the log up at the end.
   EXPECT_TRUE(window->Log().isVisible());
   EXPECT_NE(window->Log().Text().find("hide.bmp"), std::string::npos);
@@ -170,7 +171,7 @@ TEST_F(StartUp, ARelativeCommandLinePathShowsAsTheFullPath) {
   std::filesystem::current_path(before);
   EXPECT_EQ(window->State().Doc.FileName, path);
   EXPECT_EQ(window->State().Doc.DialogPath, path);
-  EXPECT_EQ(Title(), "KVRN 0.2.7 - [" + path + "]");
+  EXPECT_EQ(Title(), "KVRN " + ProgramVersionText() + " - [" + path + "]");
 }
 
 TEST_F(StartUp, TheWindowIs660By508OutsideItsFrameAndCentred) {

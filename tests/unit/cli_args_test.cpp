@@ -2,6 +2,8 @@
 // it refuses, and the --help lines it makes from the same declaration.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "cli/cli.h"
 #include "tests/support/run_cli.h"
 
@@ -71,10 +73,49 @@ TEST(CliArgs, UsageComesFromTheDeclaration) {
             "                                       --by index|position\n");
   CliCommand small{"small", {"IN.vhm"}, {{"--mesh", "NAME", ""}}, "one line", {}};
   EXPECT_EQ(CommandUsage(small), "  small IN.vhm [--mesh NAME]           one line\n");
-  // Every registered command shows up in --help the same way.
-  std::string help = test::RunCli({"--help"}).Out;
-  for (const CliCommand& c : CliCommands())
-    EXPECT_NE(help.find(CommandUsage(c)), std::string::npos) << c.Name;
+}
+
+// --help as the user reads it: the commands in the order written here (not the order their
+// files happened to register in), one of them word for word, and for every command each of its
+// declared arguments and options in its own part of the text.
+TEST(CliArgs, HelpListsEveryDeclaredCommandInOrderWithAllItsOptions) {
+  const std::string help = test::RunCli({"--help"}).Out;
+  const std::vector<std::string> order = {
+      "convert",      "stats",       "check",          "mirror",  "auto-assign",
+      "reassign",     "clean",       "transfer",       "normals", "weights-save",
+      "weights-load", "export-gltf", "import-weights", "render"};
+  std::vector<size_t> starts;
+  for (const std::string& name : order) {
+    const size_t at = help.find("\n  " + name + " ");
+    ASSERT_NE(at, std::string::npos) << name << " is not listed";
+    if (!starts.empty()) EXPECT_GT(at, starts.back()) << name << " is out of order";
+    starts.push_back(at);
+  }
+  EXPECT_NE(help.find("  normals IN.vhm OUT.vhm --mesh NAME [--partial]\n"
+                      "                                       recompute the vertex normals of a "
+                      "mesh\n  weights-save "),
+            std::string::npos);
+  // Each command's part runs to the start of the next one, the last one's to the options.
+  std::vector<size_t> bounds = {help.find("\nOptions:\n")};
+  ASSERT_NE(bounds[0], std::string::npos);
+  for (const CliCommand& c : CliCommands()) {
+    const size_t at = help.find("\n  " + c.Name + " ");
+    ASSERT_NE(at, std::string::npos) << c.Name << " is registered but not listed";
+    bounds.push_back(at);
+  }
+  std::sort(bounds.begin(), bounds.end());
+  for (const CliCommand& c : CliCommands()) {
+    const size_t from = help.find("\n  " + c.Name + " ");
+    const size_t to = *std::upper_bound(bounds.begin(), bounds.end(), from);
+    const std::string part = help.substr(from, to - from);
+    for (const std::string& argument : c.Arguments)
+      EXPECT_NE(part.find(" " + argument), std::string::npos) << c.Name << " " << argument;
+    for (const CliOption& o : c.Options) {
+      EXPECT_NE(part.find(o.Name), std::string::npos) << c.Name << " " << o.Name;
+      for (const std::string& choice : o.Choices)
+        EXPECT_NE(part.find(choice), std::string::npos) << c.Name << " " << o.Name << " " << choice;
+    }
+  }
 }
 
 }  // namespace

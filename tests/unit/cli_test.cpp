@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include "model/stats.h"
+#include "platform/version.h"
 #include "tests/support/model_text.h"
 #include "tests/support/run_cli.h"
 
@@ -21,7 +22,7 @@ fs::path TempPath(const std::string& name) {
 TEST(Cli, HelpVersionAndUsageErrors) {
   auto version = RunCli({"--version"});
   EXPECT_EQ(version.Status, 0);
-  EXPECT_EQ(version.Out, "kavernis-cli 0.2.7\n");
+  EXPECT_EQ(version.Out, "kavernis-cli " + ProgramVersionText() + "\n");
   auto help = RunCli({"--help"});
   EXPECT_EQ(help.Status, 0);
   EXPECT_NE(help.Out.find("convert IN.vhm OUT.vhm"), std::string::npos);

@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "model/document.h"
+#include "model/model_file.h"
 #include "model/vhm_writer.h"
 #include "samples/raptor.h"
 #include "tests/support/failing_calls.h"

@@ -1,4 +1,4 @@
-#include "model/document.h"
+#include "editor/document.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -11,9 +11,9 @@
 #include "model/vhm_reader.h"
 #include "platform/files.h"
 #include "platform/save_dialog.h"
+#include "tests/support/choosers_fake.h"
 #include "tests/support/failing_calls.h"
 #include "tests/support/fakes.h"
-#include "weights/skin_select.h"
 
 namespace kav {
 namespace {
@@ -52,49 +52,33 @@ class TempFolder {
   std::string path_;
 };
 
-// Records what the commands did to the window, and loads through the real reader.
-class FakeHost : public DocumentHost {
+// Records what the document told its front, as the window shows it: the caption and the File
+// menu entries follow the document state at every change.
+class FakeFront : public DocumentListener {
  public:
-  explicit FakeHost(Model& model) : model_(model) {}
+  explicit FakeFront(const DocumentState& state) : state_(state) {}
   std::string Caption = "unset";
   bool SaveEntries = false, RevertEntry = false;
-  int Loads = 0, Discards = 0, Resets = 0, LogClears = 0, Refreshes = 0, NewDialogs = 0;
-  // What the editor's history says; a load or a save clears it.
-  bool Changed = false;
-  int MarkedSaved = 0;
-  test::ScriptedUi* LoadUi = nullptr;
-  test::RecordingReporter LoadReport;
+  int Loads = 0, Opens = 0, Discards = 0, Closes = 0, Refreshes = 0, Saves = 0, NewDialogs = 0;
 
-  LoadOutcome LoadModel(const std::string& path) override {
-    ++Loads;
-    NoTextures textures;
-    EditState edit;
-    MeshSelection selection(model_, edit, *LoadUi);
-    return LoadModelFile(model_, path, LoadServices{LoadReport, *LoadUi, textures, selection});
+  void ModelChanged(const ModelChange&) override {}
+  void DocumentChanged(DocumentEvent event) override {
+    if (event == DocumentEvent::Discarding) {
+      ++Discards;
+      return;
+    }
+    if (event == DocumentEvent::Opened || event == DocumentEvent::NotOpened) ++Loads;
+    if (event == DocumentEvent::Opened) ++Opens;
+    if (event == DocumentEvent::Closed) ++Closes;
+    if (event == DocumentEvent::Saved) ++Saves;
+    if (event != DocumentEvent::Saved) ++Refreshes;
+    Caption = state_.FileName;
+    SaveEntries = state_.FileOpen;
+    RevertEntry = state_.FileOpen && state_.FromFile;
   }
-  bool HasUnsavedChanges() override { return Changed; }
-  void MarkSaved() override {
-    Changed = false;
-    ++MarkedSaved;
-  }
-  void DiscardModel() override {
-    ++Discards;
-    ClearModel(model_);
-  }
-  void SetCaption(const std::string& name) override { Caption = name; }
-  void EnableFileEntries(bool save, bool revert) override {
-    SaveEntries = save;
-    RevertEntry = revert;
-  }
-  void ResetEditing() override { ++Resets; }
-  void ClearLog() override { ++LogClears; }
-  void ApplyAliases() override {}
-  void RefreshBoneLists() override { ++Refreshes; }
-  void ShowNewDialog() override { ++NewDialogs; }
-  void Redraw() override {}
 
  private:
-  Model& model_;
+  const DocumentState& state_;
 };
 
 // Disk files whose steps can be made to fail one by one.
@@ -133,14 +117,22 @@ class FailingFiles : public DiskFiles {
 };
 
 struct Session {
-  Model model;
-  DocumentState state;
   test::ScriptedUi ui;
   test::RecordingReporter report;
-  FakeHost host{model};
+  test::ScriptedChoosers choosers;
   FailingFiles files;
-  Document doc{model, state, ui, report, host, files};
-  Session() { host.LoadUi = &ui; }
+  Document doc{{ui, report, choosers, files, nullptr, [this] { ++host.NewDialogs; }}};
+  Model& model = doc.TheModel();
+  DocumentState& state = doc.State();
+  FakeFront host{state};
+  Session() { doc.SetListener(&host); }
+  // A change of the user's, as one command.
+  void Change() {
+    doc.Commands().Run("Change", [](ModelEdit& edit) {
+      edit.ChangeMesh(1)->Name += " changed";
+      return true;
+    });
+  }
 };
 
 const std::string kExample = KAV_FIXTURES "/worked_example.vhm";
@@ -180,7 +172,7 @@ TEST(DocumentCommands, DiscardQuestionAnswersDecideEveryClosingCommand) {
                  std::to_string(int(c.answer)));
     Session s;
     s.doc.OpenFile(kExample);
-    s.host.Changed = c.changed;
+    if (c.changed) s.Change();
     s.ui.Messages.clear();
     if (c.changed) s.ui.Answers = {c.answer};
     std::string cmd = c.command;
@@ -207,7 +199,7 @@ TEST(DocumentCommands, DiscardQuestionAnswersDecideEveryClosingCommand) {
       EXPECT_EQ(s.host.Loads, c.closes ? 2 : 1);
       EXPECT_EQ(s.state.FileName, kExample);
       EXPECT_EQ(s.model.MeshCount(), 1);
-      EXPECT_EQ(s.host.Changed, !c.closes);
+      EXPECT_EQ(s.doc.HasUnsavedChanges(), !c.closes);
       continue;
     }
     if (c.closes) {
@@ -244,12 +236,14 @@ TEST(DocumentCommands, CloseEmptiesTheLogAndTheEditingState) {
   Session s;
   s.doc.OpenFile(kExample);
   s.report.LogLine("a warning");
-  s.host.Changed = true;
+  s.Change();
   s.ui.Answers = {MsgAnswer::Yes};
   EXPECT_TRUE(s.doc.CloseFile());
   EXPECT_FALSE(s.report.LogPending());
-  EXPECT_EQ(s.host.LogClears, 1);
-  EXPECT_EQ(s.host.Resets, 1);
+  EXPECT_EQ(s.host.Closes, 1);
+  EXPECT_EQ(s.model.MeshCount(), 0);
+  EXPECT_EQ(s.doc.Edit().ActiveBone, 0);
+  EXPECT_FALSE(s.doc.Commands().History().CanUndo()) << "the closed model's steps went with it";
   EXPECT_GE(s.host.Refreshes, 2);  // once after the load, once after the close
 }
 
@@ -258,7 +252,7 @@ TEST(DocumentCommands, RevertReloadsTheFileFromDisk) {
   s.doc.OpenFile(kExample);
   s.model.Meshes[1].VertexBones[1] = 0;
   s.model.Meshes[1].Name = "changed";
-  s.host.Changed = true;
+  s.Change();
   s.ui.Answers = {MsgAnswer::Yes};
   s.doc.CommandRevert();
   EXPECT_EQ(s.host.Loads, 2);
@@ -345,7 +339,7 @@ TEST(DocumentCommands, AFileWithoutModelBlocksLeavesNoDocument) {
     EXPECT_EQ(s.state.FileName, "");
     EXPECT_FALSE(s.host.SaveEntries);
     EXPECT_FALSE(s.host.RevertEntry);
-    EXPECT_EQ(s.host.MarkedSaved, 0);
+    EXPECT_EQ(s.host.Opens, 0);
     EXPECT_EQ(Slurp(path), bytes);
     s.doc.OpenFile(kExample);
     EXPECT_TRUE(s.state.FileOpen);
@@ -368,7 +362,7 @@ TEST(DocumentCommands, SaveOverAFileThatWasNotReadWholeAsksFirst) {
   s.doc.OpenFile(cut);
   ASSERT_TRUE(s.state.FileOpen);
   EXPECT_FALSE(s.state.ReadWhole);
-  EXPECT_FALSE(s.host.Changed) << "a file read in part is not changed by the user";
+  EXPECT_FALSE(s.doc.HasUnsavedChanges()) << "a file read in part is not changed by the user";
   s.ui.Messages.clear();
 
   for (MsgAnswer keep : {MsgAnswer::No, MsgAnswer::Cancel}) {
@@ -382,7 +376,7 @@ TEST(DocumentCommands, SaveOverAFileThatWasNotReadWholeAsksFirst) {
   EXPECT_TRUE(s.files.Steps.empty());
   EXPECT_EQ(Slurp(cut), text);
   EXPECT_EQ(dir.Files(), std::vector<std::string>{"cut.vhm"});
-  EXPECT_EQ(s.host.MarkedSaved, 1) << "only the load";
+  EXPECT_EQ(s.host.Saves, 0) << "nothing was saved";
 
   // Save As onto the same file, by another spelling, asks the same.
   s.ui.Files = {dir / "./cut.vhm"};
@@ -431,18 +425,18 @@ TEST(DocumentCommands, ASaveThatWroteMarksTheModelSaved) {
   Spit(path, Slurp(kExample));
   Session s;
   s.doc.OpenFile(path);
-  s.host.Changed = true;
+  s.Change();
   s.files.FailWrite = true;
   s.doc.CommandSave();
-  EXPECT_TRUE(s.host.Changed);
+  EXPECT_TRUE(s.doc.HasUnsavedChanges());
   ::chmod(path.c_str(), 0444);
   s.files.FailWrite = false;
   s.doc.CommandSave();
-  EXPECT_TRUE(s.host.Changed);
+  EXPECT_TRUE(s.doc.HasUnsavedChanges());
   ::chmod(path.c_str(), 0644);
   s.report.Statuses.clear();
   s.doc.CommandSave();
-  EXPECT_FALSE(s.host.Changed);
+  EXPECT_FALSE(s.doc.HasUnsavedChanges());
   EXPECT_EQ(s.report.Statuses.back(), "toolhelp=Saved \"" + path + "\".");
   EXPECT_EQ(s.host.Caption, path);
 }
@@ -673,7 +667,7 @@ TEST(DocumentCommands, SaveAsAsksAgainForAReadOnlyFileAndKeepsRevertAsItWas) {
   ::chmod(locked.c_str(), 0444);
   Session s;
   s.doc.OpenFile(kExample);
-  s.host.RevertEntry = false;  // as for a model made from a preset
+  s.state.FromFile = false;  // as for a model made from a preset
   s.ui.Files = {locked, target};
   s.doc.CommandSaveAs();
   EXPECT_EQ(s.ui.Prompts, (std::vector<std::string>{"Save File", "Save File"}));

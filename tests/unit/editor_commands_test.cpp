@@ -101,6 +101,20 @@ TEST_F(EditorFixture, RedoPutsBackTheBoneTheStepChoseEvenAfterAnotherWasClicked)
   EXPECT_EQ(model.Meshes[1].VertexBones.Raw(), (std::vector<int16_t>{2, 2, 2, 0, 4, 2}));
 }
 
+// The bones an import read become one step under the import's name; a table that does not fit
+// the mesh, or a mesh that is no skin, changes nothing.
+TEST_F(EditorFixture, ImportedWeightsAreOneStepAndATableThatDoesNotFitIsRefused) {
+  const Snapshot before = Now();
+  EXPECT_FALSE(ApplyImportedWeights(editor, 1, {1, 2}));
+  EXPECT_FALSE(ApplyImportedWeights(editor, 3, {1, 1}));  // the plain mesh
+  EXPECT_EQ(Now(), before);
+  ASSERT_TRUE(ApplyImportedWeights(editor, 1, {4, -1, 4, -1, 0, 1}));
+  EXPECT_EQ(model.Meshes[1].VertexBones.Raw(), (std::vector<int16_t>{4, 1, 4, 0, 0, 1}));
+  EXPECT_EQ(editor.History().UndoName(), "Import Weights from glTF");
+  ASSERT_TRUE(editor.Undo());
+  EXPECT_EQ(Now(), before);
+}
+
 TEST_F(EditorFixture, EveryCommandEndsInOneNotification) {
   state.ActiveBone = 4;
   AssignVertices(editor, {1, 2});
@@ -247,7 +261,7 @@ TEST(EditorRandomSequences, EveryUndoGivesBackTheStateBeforeItsStep) {
     std::vector<std::pair<Snapshot, Snapshot>> done, undone;  // before and after each step
 
     for (int action = 0; action < 60; ++action) {
-      const int what = pick(14);
+      const int what = pick(15);
       if (what == 12) {
         if (done.empty()) continue;
         const Snapshot want = Reached(done.back().first, done.back().second, now());
@@ -323,6 +337,14 @@ TEST(EditorRandomSequences, EveryUndoGivesBackTheStateBeforeItsStep) {
           ui.Files = {wif};
           choosers.WeightsAnswers = {WeightsMode::ByIndex};
           LoadWeightsAsking(editor, dialogPath);
+          break;
+        }
+        case 14: {
+          // As an import reads them: a bone or -1 (kept) per vertex of the mesh.
+          std::vector<int16_t> bones(model.IsValidMesh(mesh) ? model.Meshes[mesh].VertexCount()
+                                                             : 0);
+          for (int16_t& b : bones) b = static_cast<int16_t>(pick(6) - 1);
+          ApplyImportedWeights(editor, mesh, bones);
           break;
         }
       }

@@ -5,6 +5,7 @@
 #include <clocale>
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 namespace kav {
 namespace {
@@ -14,13 +15,13 @@ TEST(ReadNumber, LongestLeadingDecimalNumber) {
     const char* text;
     double value;
   } cases[] = {
-      {"1", 1},          {"-0.5", -0.5},      {"1.234568E-05", 1.234568e-05},
-      {"3)", 3},         {"2.5cm", 2.5},      {"abc", 0},
-      {"", 0},           {"+7", 7},           {"1.5D2", 150},
-      {"1e", 1},         {"1e+", 1},          {"2E3x", 2000},
-      {".5", 0.5},       {"1.", 1},           {"-", 0},
-      {".", 0},          {"12,5", 12},        {"0x10", 0},
-      {"-0", 0},         {"1d-2", 0.01},      {"7)}", 7},
+      {"1", 1},    {"-0.5", -0.5}, {"1.234568E-05", 1.234568e-05},
+      {"3)", 3},   {"2.5cm", 2.5}, {"abc", 0},
+      {"", 0},     {"+7", 7},      {"1.5D2", 150},
+      {"1e", 1},   {"1e+", 1},     {"2E3x", 2000},
+      {".5", 0.5}, {"1.", 1},      {"-", 0},
+      {".", 0},    {"12,5", 12},   {"0x10", 0},
+      {"-0", 0},   {"1d-2", 0.01}, {"7)}", 7},
   };
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(ReadNumber(c.text), c.value) << c.text;
 }
@@ -65,7 +66,8 @@ TEST(NumberText, IgnoresTheLocale) {
       set = true;
       break;
     }
-  if (!set) FAIL() << "no locale with a decimal comma is installed (scripts/setup makes de_DE.UTF-8)";
+  if (!set)
+    FAIL() << "no locale with a decimal comma is installed (scripts/setup makes de_DE.UTF-8)";
   ASSERT_EQ(std::localeconv()->decimal_point[0], ',');
   EXPECT_EQ(NumberText(0.1f), "0.1");
   EXPECT_EQ(NumberText(12345678.0f), "1.234568E+07");
@@ -110,6 +112,24 @@ TEST(QuoteForMessage, CutsLongInputAfterTheLimit) {
   EXPECT_EQ(QuoteForMessage(forty + "yz"), "\"" + forty + "...\"");
   EXPECT_EQ(QuoteForMessage(std::string(64 << 20, '9')).size(), 45u);
   EXPECT_EQ(QuoteForMessage("C:\\skins\\hide.bmp", 6), "\"C:\\ski...\"");
+}
+
+// The one test of a file name's ending: ASCII letters in any case, other bytes as they are.
+TEST(EndsWithIgnoringCase, ComparesTheEndWithoutTheCaseOfASCIILetters) {
+  const std::tuple<const char*, const char*, bool> cases[] = {
+      {"RAPTOR.VHM", ".vhm", true},
+      {"raptor.vhm", ".VHM", true},
+      {"a.Preset", ".preset", true},
+      {"raptor.vhm.old", ".vhm", false},
+      {"vhm", ".vhm", false},
+      {".vhm", ".vhm", true},
+      {"x.glTF", ".gltf", true},
+      {"x.glb", ".gltf", false},
+      {"", "", true},
+      {"caf\xC9.vhm", "\xE9.vhm", false},  // only ASCII letters fold
+  };
+  for (const auto& [text, suffix, ends] : cases)
+    EXPECT_EQ(EndsWithIgnoringCase(text, suffix), ends) << text << " " << suffix;
 }
 
 }  // namespace
