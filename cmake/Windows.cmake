@@ -3,7 +3,8 @@
 # from their sources with the cross compiler. zlib is Debian's own Windows build.
 
 # 64-bit file sizes in the C library's stat and fstat.
-add_compile_definitions(_FILE_OFFSET_BITS=64 UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)
+add_compile_definitions(_FILE_OFFSET_BITS=64 UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX
+                        _USE_MATH_DEFINES)  # M_PI, as glibc gives it
 # GCC 12 warns of overlapping copies inside std::string that cannot happen (GCC bug 105329),
 # in this target's library only.
 add_compile_options(-Wno-restrict)
