@@ -1,32 +1,18 @@
 #include "interchange/gltf_files.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 
 #include "interchange/short_text.h"
+#include "platform/files.h"
 #include "platform/system_calls.h"
 
 namespace kav {
-namespace {
-
-// The path with every link followed; empty when some part of it does not exist.
-std::string RealPath(const std::string& path) {
-  char* real = ::realpath(path.c_str(), nullptr);
-  if (!real) return {};
-  std::string out(real);
-  std::free(real);
-  return out;
-}
-
-}  // namespace
 
 GltfNamedFiles::GltfNamedFiles(const std::string& gltfPath) {
-  const size_t slash = gltfPath.rfind('/');
+  const size_t slash = LastPathSeparator(gltfPath);
   folder_ = slash == std::string::npos ? std::string("./") : gltfPath.substr(0, slash + 1);
   realFolder_ = RealPath(folder_);
   if (!realFolder_.empty() && realFolder_.back() != '/') realFolder_ += '/';
@@ -86,8 +72,16 @@ bool GltfNamedFiles::Read(std::vector<unsigned char>* out, std::string* error,
   if (real.empty()) return fail("cannot be read");
   // Not blocking: should a pipe have taken the file's place meanwhile, opening it does not wait
   // for a writer, and fstat then tells.
-  const int fd = ::open(real.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return fail("cannot be opened: " + ErrorText(errno));
+  std::string openError;
+  const int fd = OpenOrdinaryFile(real, openError, false);
+  if (fd < 0) {
+    const std::string_view notOrdinary = "not an ordinary file";
+    if (openError.size() >= notOrdinary.size() &&
+        openError.compare(openError.size() - notOrdinary.size(), notOrdinary.size(), notOrdinary) ==
+            0)
+      return fail("is not an ordinary file");
+    return fail("cannot be opened: " + ErrorText(errno));
+  }
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);

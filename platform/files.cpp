@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -117,7 +118,7 @@ struct OpenedFile {
 };
 
 // Opens the file for reading with its status in st; -1 with a description in error.
-int OpenOrdinary(const std::string& p, struct stat& st, std::string& error) {
+int OpenOrdinary(const std::string& p, struct stat& st, std::string& error, bool followLinks) {
   const std::string notOrdinary = "Cannot read file \"" + p + "\": not an ordinary file";
   // Asked first, so that a device is never opened at all (opening some has an effect).
   if (::stat(p.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
@@ -126,7 +127,8 @@ int OpenOrdinary(const std::string& p, struct stat& st, std::string& error) {
   }
   // Without O_NONBLOCK, opening a pipe waits for a writer: the name may have been given to a
   // pipe since the look above.
-  const int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const int fd =
+      ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (followLinks ? 0 : O_NOFOLLOW));
   if (fd < 0) {
     error = Errno(("Cannot open file \"" + p + "\"").c_str());
     return -1;
@@ -147,7 +149,7 @@ int OpenOrdinary(const std::string& p, struct stat& st, std::string& error) {
 
 bool OpenForReading(const std::string& p, OpenedFile& file, std::string& error) {
   struct stat st;
-  file.Fd = OpenOrdinary(p, st, error);
+  file.Fd = OpenOrdinary(p, st, error, true);
   if (file.Fd < 0) return false;
   file.Size = static_cast<size_t>(st.st_size);
   return true;
@@ -206,10 +208,20 @@ bool SameFile(std::string_view a, std::string_view b) {
          sa.st_ino == sb.st_ino;
 }
 
-int OpenOrdinaryFile(const std::string& path, std::string& error) {
+int OpenOrdinaryFile(const std::string& path, std::string& error, bool followLinks) {
   struct stat st;
-  return OpenOrdinary(path, st, error);
+  return OpenOrdinary(path, st, error, followLinks);
 }
+
+std::string RealPath(const std::string& path) {
+  char* real = ::realpath(path.c_str(), nullptr);
+  if (!real) return {};
+  std::string out(real);
+  std::free(real);
+  return out;
+}
+
+size_t LastPathSeparator(std::string_view path) { return path.rfind('/'); }
 
 bool ReadFileInPieces(std::string_view path, const std::function<void(size_t)>& started,
                       const std::function<void(std::string_view, size_t)>& piece,

@@ -6,6 +6,12 @@
 #include <string>
 #include <string_view>
 
+#if defined(_WIN32) && !defined(NAME_MAX)
+// The longest name of a folder entry, in the units of the system's own path strings (UTF-16
+// on Windows, where the C library does not say).
+#define NAME_MAX 255
+#endif
+
 namespace kav {
 
 // True when the path is not empty and names an existing ordinary file (not a folder).
@@ -24,8 +30,16 @@ bool SameFile(std::string_view a, std::string_view b);
 // Opens an ordinary file for reading without ever waiting: a pipe, a device or a folder is
 // refused before anything is read from it (opening a pipe that no one writes to would block
 // until someone does). The descriptor reads as usual (blocking); -1 with a description in
-// error ("Cannot open file ...", "... not an ordinary file").
-int OpenOrdinaryFile(const std::string& path, std::string& error);
+// error ("Cannot open file ...", "... not an ordinary file"). Without followLinks a path whose
+// last part is a symbolic link is refused (where the system has them).
+int OpenOrdinaryFile(const std::string& path, std::string& error, bool followLinks = true);
+
+// The absolute path of an existing file or folder with every link followed; empty when some
+// part of it does not exist. Its separators are '/' on every system.
+std::string RealPath(const std::string& path);
+
+// Where the last folder separator of path is ('/', on Windows '\\' too); npos for none.
+size_t LastPathSeparator(std::string_view path);
 
 // Reads the whole file into out, in one buffer of its size (larger only for a file that grows
 // meanwhile or whose size the system does not give); false with a description in error.

@@ -2,11 +2,23 @@
 // The system calls that writing a user's file makes, behind one seam: the program uses the
 // system's own, and a test can put in calls that fail one at a time to prove that no failure
 // on the way costs the user their previous file.
+//
+// On Windows (system_calls_windows.cpp) the same calls are made of the system's wide-character
+// file functions, with the descriptors of its C library: paths are UTF-8 bytes (see
+// wide_text_windows.h), there are no owners or symbolic links to ask about (Lstat is Stat,
+// Readlink and Fchown fail with EINVAL), Fsync flushes the file's buffers to the disk, and
+// Rename replaces its target and returns only once the move is on the disk.
 #include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
 #include <string>
+
+#ifdef _WIN32
+// Windows has no owners in the POSIX sense: the types only keep the interface one.
+using uid_t = int;
+using gid_t = int;
+#endif
 
 namespace kav {
 

@@ -294,7 +294,7 @@ TEST(SampleMaxModel, LoadsWithExactlyTheLargestLegalCounts) {
       std::filesystem::temp_directory_path() / ("kav_max_" + std::to_string(::getpid()) + ".vhm");
   const std::string text = VhmText(sample::BuildMaxModel());
   {
-    std::FILE* f = std::fopen(file.c_str(), "wb");
+    std::FILE* f = std::fopen(file.string().c_str(), "wb");
     ASSERT_NE(f, nullptr);
     ASSERT_EQ(std::fwrite(text.data(), 1, text.size(), f), text.size());
     std::fclose(f);
