@@ -30,6 +30,9 @@ mirror        mirror in/MODEL.vhm OUT/mirrored.vhm
 mirror-rl     mirror in/MODEL.vhm OUT/mirrored-rl.vhm --right-to-left --no-keep --shadow
 auto-point    auto-assign in/MODEL.vhm OUT/auto.vhm --all
 auto-skel     auto-assign in/MODEL.vhm OUT/auto-skeleton.vhm --method skeleton --all
+reassign      reassign in/MODEL.vhm OUT/reassigned.vhm --from Spine02 --to Chest03
+clean         clean in/MODEL.vhm OUT/cleaned.vhm --islands 20
+transfer      transfer in/MODEL.vhm in/MODEL.vhm OUT/transferred.vhm --max-distance 0.01
 normals~      normals in/MODEL.vhm OUT/normals.vhm --mesh Raptor
 weights-save  weights-save in/MODEL.vhm OUT/skin.wif
 weights-load  weights-load in/MODEL.vhm in/MODEL.wif OUT/loaded.vhm --by position --yes
