@@ -8,6 +8,8 @@
 // KAV_CONFUSION_PAIR=Authored>Given also lists those vertices with their positions; KAV_TREE=1
 // prints the skeleton tree each skin is assigned along.
 //
+// Bone heat is measured beside the rule, pure and over the rule's result.
+//
 // The shipped sample (with its alias files and without them) and the biped are measured; the
 // quadruped is kept back as a hold-out and measured only with --holdout.
 #include <chrono>
@@ -83,6 +85,19 @@ struct Figures {
   size_t Mismatches = 0;
   std::vector<std::string> LowBones;
 };
+
+// The share of a skin's vertices that bone heat (as a stage along the skeleton) gives back
+// their authored bone; the default rule is measured through AutoAssign itself.
+double HeatPercent(const Case& c, SkeletonHeat heat) {
+  SkeletonAssignSettings settings;
+  settings.Heat = heat;
+  const SkeletonAssignment result = AssignAlongSkeleton(c.TheModel, c.State, c.Mesh, settings);
+  const Mesh& mesh = c.TheModel.Meshes[c.Mesh];
+  int32_t agree = 0;
+  for (int32_t v = 1; v <= mesh.VertexCount(); ++v)
+    agree += result.Bones[static_cast<size_t>(v - 1)] == mesh.VertexBones[v];
+  return 100.0 * agree / std::max(1, mesh.VertexCount());
+}
 
 Figures Measure(const Case& c, AutoAssignMethod method) {
   Model model = c.TheModel;
@@ -174,6 +189,8 @@ void Report(const Case& c, bool& allMet) {
   std::printf("    %d vertices, %.1f ms along the skeleton, %.1f ms nearest bone point\n",
               c.TheModel.Meshes[c.Mesh].VertexCount(), skeleton.Millis, point.Millis);
   for (const std::string& low : skeleton.LowBones) std::printf("    below 90%%: %s\n", low.c_str());
+  std::printf("    with bone heat: pure %.1f%%, over the rule's result %.1f%%\n",
+              HeatPercent(c, SkeletonHeat::Pure), HeatPercent(c, SkeletonHeat::OverTheResult));
   if (std::getenv("KAV_TREE")) PrintTree(c);
 }
 

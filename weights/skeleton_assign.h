@@ -40,9 +40,23 @@
 
 namespace kav {
 
+// Bone heat (weights/bone_heat.h) as a stage of the rule. Measured against creatures rigged by
+// joint planes it loses points (heat draws its boundaries where heat from both sides is equal,
+// not at the joints), so the rule does without it unless asked.
+enum class SkeletonHeat {
+  None,
+  // Baran and Popovic's own: every vertex that sees a bone is bound to the nearest it sees,
+  // and takes the bone whose heat is strongest; smoothing and regions follow.
+  Pure,
+  // Over the rule's result: every vertex is bound to the bone the rule gave it, follows the
+  // strongest heat, and the joints cut again; smoothing and regions follow once more.
+  OverTheResult,
+};
+
 struct SkeletonAssignSettings {
   // Pairs bones by position when the alias files name no mirror partners.
   float MirrorThreshold = 0.01f;
+  SkeletonHeat Heat = SkeletonHeat::None;
 };
 
 struct SkeletonAssignment {
