@@ -177,11 +177,11 @@ class Assigner {
     out.Bones.assign(static_cast<size_t>(mesh_.VertexCount()), 0);
     if (tree_.Bones.empty() || groups_.Count == 0) return out;
     mirror_ = MirrorGroups(groups_, mirrorTolerance_);
+    const SegmentOcclusion occlusion(mesh_);
     MakeSegments();
     SetCuts();
     std::vector<int16_t> label(static_cast<size_t>(groups_.Count), 0);
     {
-      SegmentOcclusion occlusion(mesh_);
       candidates_.assign(static_cast<size_t>(groups_.Count), {});
       candidateDistance_.assign(static_cast<size_t>(groups_.Count), {});
       seen_.assign(static_cast<size_t>(groups_.Count), 0);
@@ -339,12 +339,20 @@ class Assigner {
       }
     }
     SetJointPlanes();
-    // Each own stretch points from the bone's point to the middle of the vertices nearest to
-    // it beyond the joint, and reaches as far as they do; a few rounds let the stretch and
-    // its vertices settle on each other.
+    // Each own stretch points from the bone's point to where the vertices nearest to it beyond
+    // the joint reach (their mean offset, each weighted by its length, so that the far ones
+    // that show where the body goes count more than the many close to the joint), and as far
+    // as they do. In each round the vertices are measured against the stretch at its longest
+    // (the parent's length), so that it can grow into the body it sits in rather than stay as
+    // short as it began. A few rounds let the stretch and its vertices settle on each other.
+    std::vector<Point3> direction(bonePoint_.size());
+    for (int16_t e : ends) direction[e] = Incoming(e);
     for (int round = 0; round < kStretchRounds && !ends.empty(); ++round) {
+      for (int16_t e : ends)
+        segments_[ownSegment_[e]].B = Add(bonePoint_[e], Scale(direction[e], ParentLength(e)));
+      SetJointPlanes();
       std::vector<Point3> sum(bonePoint_.size());
-      std::vector<int32_t> count(bonePoint_.size(), 0);
+      std::vector<char> any(bonePoint_.size(), 0);
       std::vector<int32_t> nearestSegment(static_cast<size_t>(groups_.Count), -1);
       for (int32_t k = 0; k < groups_.Count; ++k) {
         if (!groups_.Valid[k]) continue;
@@ -360,25 +368,27 @@ class Assigner {
         if (ownSegment_[e] != i) continue;
         const Point3 offset = Sub(groups_.Position[k], bonePoint_[e]);
         if (Dot(offset, Incoming(e)) < 0) continue;
-        sum[e] = Add(sum[e], offset);
-        ++count[e];
+        sum[e] = Add(sum[e], Scale(offset, Length(offset)));
+        any[e] = 1;
       }
       for (int16_t e : ends) {
         Point3 dir = Incoming(e);
-        if (count[e] > 0) {
-          const Point3 mean = Scale(sum[e], 1.0 / count[e]);
-          if (Length(mean) > 0) dir = Scale(mean, 1 / Length(mean));
-        }
+        if (any[e] && Length(sum[e]) > 0) dir = Scale(sum[e], 1 / Length(sum[e]));
         double reach = 0;
         for (int32_t k = 0; k < groups_.Count; ++k)
           if (nearestSegment[k] == ownSegment_[e])
             reach = std::max(reach, Dot(Sub(groups_.Position[k], bonePoint_[e]), dir));
-        const double parentLength = Length(Sub(bonePoint_[e], bonePoint_[tree_.Parent[e]]));
+        const double parentLength = ParentLength(e);
         const double len = std::clamp(reach, 0.1 * parentLength, parentLength);
         segments_[ownSegment_[e]].B = Add(bonePoint_[e], Scale(dir, len));
+        direction[e] = dir;
       }
       SetJointPlanes();
     }
+  }
+
+  double ParentLength(int16_t b) const {
+    return Length(Sub(bonePoint_[b], bonePoint_[tree_.Parent[b]]));
   }
 
   // The cuts a rigger makes at the joints: a bone owns nothing on its parent's side of its

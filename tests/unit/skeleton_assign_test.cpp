@@ -273,6 +273,37 @@ TEST(AutoAssign, ReportsTheCountAndAssignsEveryVertexOnRequest) {
             "Auto-assigned 7 vertices along the skeleton.");
 }
 
+TEST(AutoAssignAlongSkeleton, AHeadsStretchGrowsAlongItsSnout) {
+  // A long snout beyond the head, and a jaw bone hanging just below and behind the head's
+  // point. Both own stretches start at their points; the head's grows along the snout (its
+  // far vertices count for more than the many close to the joint), and the jaw keeps only the
+  // underside at its point. A stretch held to the length it began with leaves the jaw the
+  // snout's underside up to x = 1.4.
+  Model model;
+  model.Bones.Append(MakeBone("Neck01", {0, 0, 0}));
+  model.Bones.Append(MakeBone("Head02", {1, 0.1f, 0}));
+  model.Bones.Append(MakeBone("Jaw03", {0.97f, -0.12f, 0}));
+  BarShape shape;
+  shape.From = -0.5f;
+  shape.To = 3;
+  shape.Rings = 36;
+  const int32_t mesh = AddBar(model, "Snout", shape);
+  const std::vector<int16_t> bones = AlongSkeleton(model, mesh);
+  const Mesh& m = model.Meshes[mesh];
+  int32_t jaw = 0;
+  for (int32_t v = 1; v <= m.VertexCount(); ++v) {
+    const float x = m.Vertices[v].x;
+    const int16_t b = bones[static_cast<size_t>(v - 1)];
+    jaw += b == 3;
+    if (x <= 0.6f) {
+      EXPECT_EQ(b, 1) << "x " << x;
+    } else if (x >= 1.25f) {
+      EXPECT_EQ(b, 2) << "x " << x;
+    }
+  }
+  EXPECT_GT(jaw, 0);
+}
+
 // Bones of a small creature: a spine of three, a leg each side of the hips, a tail.
 Model Skeleton() {
   Model model;
