@@ -5,7 +5,10 @@
 //   kav_assign_agreement [--holdout]
 //
 // KAV_CONFUSION=1 prints, per skin, how often one authored bone became another;
-// KAV_CONFUSION_PAIR=Authored>Given also lists those vertices with their positions.
+// KAV_CONFUSION_PAIR=Authored>Given also lists those vertices with their positions; KAV_TREE=1
+// prints the skeleton tree each skin is assigned along.
+//
+// Bone heat is measured beside the rule, pure and over the rule's result.
 //
 // The shipped sample (with its alias files and without them) and the biped are measured; the
 // quadruped is kept back as a hold-out and measured only with --holdout.
@@ -26,6 +29,8 @@
 #include "weights/alias.h"
 #include "weights/auto_assign.h"
 #include "weights/model_edit.h"
+#include "weights/skeleton_assign.h"
+#include "weights/skeleton_tree.h"
 #include "weights/skin_select.h"
 
 namespace kav {
@@ -80,6 +85,19 @@ struct Figures {
   size_t Mismatches = 0;
   std::vector<std::string> LowBones;
 };
+
+// The share of a skin's vertices that bone heat (as a stage along the skeleton) gives back
+// their authored bone; the default rule is measured through AutoAssign itself.
+double HeatPercent(const Case& c, SkeletonHeat heat) {
+  SkeletonAssignSettings settings;
+  settings.Heat = heat;
+  const SkeletonAssignment result = AssignAlongSkeleton(c.TheModel, c.State, c.Mesh, settings);
+  const Mesh& mesh = c.TheModel.Meshes[c.Mesh];
+  int32_t agree = 0;
+  for (int32_t v = 1; v <= mesh.VertexCount(); ++v)
+    agree += result.Bones[static_cast<size_t>(v - 1)] == mesh.VertexBones[v];
+  return 100.0 * agree / std::max(1, mesh.VertexCount());
+}
 
 Figures Measure(const Case& c, AutoAssignMethod method) {
   Model model = c.TheModel;
@@ -145,6 +163,19 @@ Figures Measure(const Case& c, AutoAssignMethod method) {
   return f;
 }
 
+// KAV_TREE=1: the tree the skin is assigned along, one bone a line with its parent.
+void PrintTree(const Case& c) {
+  SkeletonTreeOptions options;
+  options.Shadow = UsesShadowSkeleton(c.TheModel, c.Mesh);
+  const SkeletonTree tree = BuildSkeletonTree(c.TheModel, options);
+  for (int16_t b : tree.Bones) {
+    const Bone& bone = c.TheModel.Bones[b];
+    std::printf("      %-16s <- %-16s (%.3f %.3f %.3f)\n", bone.Name.c_str(),
+                tree.Parent[b] ? c.TheModel.Bones[tree.Parent[b]].Name.c_str() : "(root)",
+                bone.Position.x, bone.Position.y, bone.Position.z);
+  }
+}
+
 void Report(const Case& c, bool& allMet) {
   const Figures point = Measure(c, AutoAssignMethod::NearestBonePoint);
   const Figures skeleton = Measure(c, AutoAssignMethod::AlongSkeleton);
@@ -158,6 +189,9 @@ void Report(const Case& c, bool& allMet) {
   std::printf("    %d vertices, %.1f ms along the skeleton, %.1f ms nearest bone point\n",
               c.TheModel.Meshes[c.Mesh].VertexCount(), skeleton.Millis, point.Millis);
   for (const std::string& low : skeleton.LowBones) std::printf("    below 90%%: %s\n", low.c_str());
+  std::printf("    with bone heat: pure %.1f%%, over the rule's result %.1f%%\n",
+              HeatPercent(c, SkeletonHeat::Pure), HeatPercent(c, SkeletonHeat::OverTheResult));
+  if (std::getenv("KAV_TREE")) PrintTree(c);
 }
 
 std::vector<Case> SampleCases() {

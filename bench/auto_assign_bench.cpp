@@ -1,6 +1,6 @@
 // Automatic assignment of the largest skin the format allows (32767 vertices) with 60 skin
-// bones: along the skeleton beside the nearest bone point, on one core. The target for the
-// skeleton is at most 1 second.
+// bones: along the skeleton beside the nearest bone point, on one core, and along the skeleton
+// with bone heat. The target for the skeleton is at most 1 second.
 #include <benchmark/benchmark.h>
 
 #include "bench/quiet_services.h"
@@ -58,6 +58,24 @@ void AutoAssignLargest(benchmark::State& st, AutoAssignMethod method) {
                                                         : "nearest bone point");
 }
 
+// Bone heat as a stage along the skeleton, pure and over the rule's result: one factorisation
+// of the surface's 32767 points and a solve per bone.
+void AlongSkeletonWithHeat(benchmark::State& st, SkeletonHeat heat) {
+  const Model blank = LargestSkinWith60Bones();
+  EditState state;
+  SkeletonAssignSettings settings;
+  settings.Heat = heat;
+  for (auto _ : st) {
+    const SkeletonAssignment result = AssignAlongSkeleton(blank, state, 1, settings);
+    benchmark::DoNotOptimize(result.Bones.data());
+  }
+  st.counters["vertices"] = blank.Meshes[1].VertexCount();
+  st.SetLabel("along the skeleton with bone heat (target <= 1 s)");
+}
+
+BENCHMARK_CAPTURE(AlongSkeletonWithHeat, Pure, SkeletonHeat::Pure)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(AlongSkeletonWithHeat, OverTheResult, SkeletonHeat::OverTheResult)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(AutoAssignLargest, AlongSkeleton, AutoAssignMethod::AlongSkeleton)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(AutoAssignLargest, NearestBonePoint, AutoAssignMethod::NearestBonePoint)

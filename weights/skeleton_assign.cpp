@@ -5,6 +5,7 @@
 #include <limits>
 #include <nanoflann.hpp>
 
+#include "weights/bone_heat.h"
 #include "weights/mesh_topology.h"
 #include "weights/segment_occlusion.h"
 
@@ -144,8 +145,13 @@ std::vector<int32_t> MirrorGroups(const Groups& g, double tolerance) {
 
 class Assigner {
  public:
-  Assigner(const Model& model, const EditState& state, const Mesh& mesh, const SkeletonTree& tree)
-      : mesh_(mesh), tree_(tree), topology_(mesh), groups_(MakeGroups(mesh, topology_)) {
+  Assigner(const Model& model, const EditState& state, const Mesh& mesh, const SkeletonTree& tree,
+           const SkeletonAssignSettings& settings)
+      : mesh_(mesh),
+        tree_(tree),
+        settings_(settings),
+        topology_(mesh),
+        groups_(MakeGroups(mesh, topology_)) {
     bonePoint_.resize(static_cast<size_t>(model.BoneCount()) + 1);
     for (int16_t b : tree.Bones) {
       const Vec3& p = model.Bones[b].Position;
@@ -171,17 +177,49 @@ class Assigner {
     out.Bones.assign(static_cast<size_t>(mesh_.VertexCount()), 0);
     if (tree_.Bones.empty() || groups_.Count == 0) return out;
     mirror_ = MirrorGroups(groups_, mirrorTolerance_);
+    const SegmentOcclusion occlusion(mesh_);
     MakeSegments();
     SetCuts();
     std::vector<int16_t> label(static_cast<size_t>(groups_.Count), 0);
     {
-      SegmentOcclusion occlusion(mesh_);
       candidates_.assign(static_cast<size_t>(groups_.Count), {});
+      candidateDistance_.assign(static_cast<size_t>(groups_.Count), {});
+      seen_.assign(static_cast<size_t>(groups_.Count), 0);
       for (int32_t k = 0; k < groups_.Count; ++k) {
         if (!groups_.Valid[k]) continue;
         label[k] = Decide(k, occlusion, out.Undecided);
       }
     }
+    if (settings_.Heat == SkeletonHeat::Pure) {
+      // Each vertex that sees its bone is bound to it; heat reaches the rest over the surface.
+      std::vector<int16_t> bound(label.size(), 0);
+      std::vector<double> distance(label.size(), 0);
+      for (int32_t k = 0; k < groups_.Count; ++k)
+        if (seen_[k]) bound[k] = label[k], distance[k] = DistanceTo(k, label[k]);
+      const BoneHeatResult heat = SolveBoneHeat(mesh_, topology_, bound, distance);
+      for (int32_t k = 0; k < groups_.Count; ++k)
+        if (heat.Bone[k] != 0) label[k] = heat.Bone[k];
+    }
+    Clean(label);
+    if (settings_.Heat == SkeletonHeat::OverTheResult) {
+      // Every vertex is bound to the bone the rule gave it; where heat from elsewhere is
+      // stronger the vertex follows it, and the joint cuts are made again.
+      std::vector<double> distance(label.size(), 0);
+      for (int32_t k = 0; k < groups_.Count; ++k)
+        if (label[k] != 0) distance[k] = DistanceTo(k, label[k]);
+      const BoneHeatResult heat = SolveBoneHeat(mesh_, topology_, label, distance);
+      for (int32_t k = 0; k < groups_.Count; ++k)
+        if (heat.Bone[k] != 0) label[k] = AcrossJoints(heat.Bone[k], groups_.Position[k]);
+      Clean(label);
+    }
+    for (int32_t k = 0; k < groups_.Count; ++k)
+      for (int32_t v : topology_.GroupMembers(k)) out.Bones[static_cast<size_t>(v - 1)] = label[k];
+    return out;
+  }
+
+ private:
+  // Symmetry, smoothing and the largest regions, in turn.
+  void Clean(std::vector<int16_t>& label) const {
     Symmetrise(label);
     for (int pass = 0; pass < kSmoothingPasses; ++pass) {
       Smooth(label);
@@ -192,12 +230,20 @@ class Assigner {
       Symmetrise(label);
       if (!changed) break;
     }
-    for (int32_t k = 0; k < groups_.Count; ++k)
-      for (int32_t v : topology_.GroupMembers(k)) out.Bones[static_cast<size_t>(v - 1)] = label[k];
-    return out;
   }
 
- private:
+  // The distance from group k to bone b: as the bone was a candidate there, else to its
+  // nearest stretch.
+  double DistanceTo(int32_t k, int16_t b) const {
+    for (size_t i = 0; i < candidates_[k].size(); ++i)
+      if (candidates_[k][i] == b) return candidateDistance_[k][i];
+    double best = std::numeric_limits<double>::infinity();
+    Point3 nearest;
+    for (const Segment& s : segments_)
+      if (s.Bone == b) best = std::min(best, SegmentDistance2(groups_.Position[k], s, nearest));
+    return std::isfinite(best) ? std::sqrt(best) : 0;
+  }
+
   bool IsCentreBone(int16_t b) const { return tree_.Mirror[b] == b || tree_.Mirror[b] == 0; }
   bool IsCentreGroup(int32_t k) const { return mirror_[k] == k; }
   bool IsLeftGroup(int32_t k) const {
@@ -293,12 +339,20 @@ class Assigner {
       }
     }
     SetJointPlanes();
-    // Each own stretch points from the bone's point to the middle of the vertices nearest to
-    // it beyond the joint, and reaches as far as they do; a few rounds let the stretch and
-    // its vertices settle on each other.
+    // Each own stretch points from the bone's point to where the vertices nearest to it beyond
+    // the joint reach (their mean offset, each weighted by its length, so that the far ones
+    // that show where the body goes count more than the many close to the joint), and as far
+    // as they do. In each round the vertices are measured against the stretch at its longest
+    // (the parent's length), so that it can grow into the body it sits in rather than stay as
+    // short as it began. A few rounds let the stretch and its vertices settle on each other.
+    std::vector<Point3> direction(bonePoint_.size());
+    for (int16_t e : ends) direction[e] = Incoming(e);
     for (int round = 0; round < kStretchRounds && !ends.empty(); ++round) {
+      for (int16_t e : ends)
+        segments_[ownSegment_[e]].B = Add(bonePoint_[e], Scale(direction[e], ParentLength(e)));
+      SetJointPlanes();
       std::vector<Point3> sum(bonePoint_.size());
-      std::vector<int32_t> count(bonePoint_.size(), 0);
+      std::vector<char> any(bonePoint_.size(), 0);
       std::vector<int32_t> nearestSegment(static_cast<size_t>(groups_.Count), -1);
       for (int32_t k = 0; k < groups_.Count; ++k) {
         if (!groups_.Valid[k]) continue;
@@ -314,25 +368,27 @@ class Assigner {
         if (ownSegment_[e] != i) continue;
         const Point3 offset = Sub(groups_.Position[k], bonePoint_[e]);
         if (Dot(offset, Incoming(e)) < 0) continue;
-        sum[e] = Add(sum[e], offset);
-        ++count[e];
+        sum[e] = Add(sum[e], Scale(offset, Length(offset)));
+        any[e] = 1;
       }
       for (int16_t e : ends) {
         Point3 dir = Incoming(e);
-        if (count[e] > 0) {
-          const Point3 mean = Scale(sum[e], 1.0 / count[e]);
-          if (Length(mean) > 0) dir = Scale(mean, 1 / Length(mean));
-        }
+        if (any[e] && Length(sum[e]) > 0) dir = Scale(sum[e], 1 / Length(sum[e]));
         double reach = 0;
         for (int32_t k = 0; k < groups_.Count; ++k)
           if (nearestSegment[k] == ownSegment_[e])
             reach = std::max(reach, Dot(Sub(groups_.Position[k], bonePoint_[e]), dir));
-        const double parentLength = Length(Sub(bonePoint_[e], bonePoint_[tree_.Parent[e]]));
+        const double parentLength = ParentLength(e);
         const double len = std::clamp(reach, 0.1 * parentLength, parentLength);
         segments_[ownSegment_[e]].B = Add(bonePoint_[e], Scale(dir, len));
+        direction[e] = dir;
       }
       SetJointPlanes();
     }
+  }
+
+  double ParentLength(int16_t b) const {
+    return Length(Sub(bonePoint_[b], bonePoint_[tree_.Parent[b]]));
   }
 
   // The cuts a rigger makes at the joints: a bone owns nothing on its parent's side of its
@@ -433,13 +489,20 @@ class Assigner {
                       });
     list.resize(keep);
     candidates_[k].clear();
-    for (const Candidate& c : list) candidates_[k].push_back(c.Bone);
+    candidateDistance_[k].clear();
+    for (const Candidate& c : list) {
+      candidates_[k].push_back(c.Bone);
+      candidateDistance_[k].push_back(std::sqrt(c.Distance2));
+    }
     if (list.empty()) return 0;
     // Through a gap in the surface a far bone can be in plain view: one more than twice as far
     // as the nearest is never taken for being seen.
     for (const Candidate& c : list) {
       if (c.Distance2 > kFarthestSeen * kFarthestSeen * list.front().Distance2) break;
-      if (!occlusion.Blocked(p, c.Nearest, groups_.First[k])) return c.Bone;
+      if (!occlusion.Blocked(p, c.Nearest, groups_.First[k])) {
+        seen_[k] = 1;
+        return c.Bone;
+      }
     }
     ++undecided;
     return list.front().Bone;
@@ -565,6 +628,7 @@ class Assigner {
 
   const Mesh& mesh_;
   const SkeletonTree& tree_;
+  const SkeletonAssignSettings settings_;
   MeshTopology topology_;
   Groups groups_;
   std::vector<Point3> bonePoint_;
@@ -575,6 +639,8 @@ class Assigner {
   std::vector<int16_t> farCutChild_;  // per bone, its own stretch's segment or -1
   std::vector<int32_t> mirror_;
   std::vector<std::vector<int16_t>> candidates_;
+  std::vector<std::vector<double>> candidateDistance_;
+  std::vector<char> seen_;
   double mirrorTolerance_ = 0;
 };
 
@@ -596,7 +662,7 @@ SkeletonAssignment AssignAlongSkeleton(const Model& model, const EditState& stat
   treeOptions.Shadow = UsesShadowSkeleton(model, mesh);
   treeOptions.MirrorThreshold = settings.MirrorThreshold;
   const SkeletonTree tree = BuildSkeletonTree(model, treeOptions);
-  Assigner assigner(model, state, *m, tree);
+  Assigner assigner(model, state, *m, tree, settings);
   SkeletonAssignment result = assigner.Run();
   result.ShadowSkeleton = treeOptions.Shadow;
   return result;

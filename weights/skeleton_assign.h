@@ -7,9 +7,11 @@
 // - Bones are segments on the skeleton tree (SkeletonTree): a bone owns the stretch from its
 //   point to each of its children. An end bone, and a bone on a chain that none of its children
 //   continues (a head whose jaw hangs down from it), also owns a stretch of its own: from its
-//   point toward the middle of the vertices nearest to it beyond its joint, as far as they
-//   reach (at least a tenth and at most the whole of the parent's length), settled over a few
-//   rounds. A lone bone is a point.
+//   point toward where the vertices nearest to it beyond its joint reach (their mean offset,
+//   each weighted by its length), as far as they reach (at least a tenth and at most the whole
+//   of the parent's length), settled over a few rounds; in each round the vertices are
+//   measured against the stretch at its longest, so that it can grow into its body. A lone
+//   bone is a point.
 // - Joints cut as a rigger cuts: a bone owns nothing on its parent's side of its joint plane
 //   (square to the bone where it branches off, halving the bend where it continues a chain),
 //   and a bone that one child continues owns nothing beyond that child's plane. A branch (an
@@ -40,9 +42,23 @@
 
 namespace kav {
 
+// Bone heat (weights/bone_heat.h) as a stage of the rule. Measured against creatures rigged by
+// joint planes it loses points (heat draws its boundaries where heat from both sides is equal,
+// not at the joints), so the rule does without it unless asked.
+enum class SkeletonHeat {
+  None,
+  // Baran and Popovic's own: every vertex that sees a bone is bound to the nearest it sees,
+  // and takes the bone whose heat is strongest; smoothing and regions follow.
+  Pure,
+  // Over the rule's result: every vertex is bound to the bone the rule gave it, follows the
+  // strongest heat, and the joints cut again; smoothing and regions follow once more.
+  OverTheResult,
+};
+
 struct SkeletonAssignSettings {
   // Pairs bones by position when the alias files name no mirror partners.
   float MirrorThreshold = 0.01f;
+  SkeletonHeat Heat = SkeletonHeat::None;
 };
 
 struct SkeletonAssignment {

@@ -1,6 +1,7 @@
 #include "weights/skeleton_tree.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <limits>
 
@@ -69,15 +70,55 @@ std::vector<double> Eccentricities(const Model& model, const std::vector<int16_t
   return ecc;
 }
 
-// Prim's growth over the bones: each step hangs the unjoined top bone nearest to a joined
-// bone on it. tops lists the bones that still need a parent; joined marks the bones on the tree.
-// A rigger never hangs a left bone on a right one: two feet standing closer to each other than
-// to their knees still hang on their own legs. Only when nothing else is left may a link cross.
 bool CrossesCentre(const Model& model, int16_t a, int16_t b, double threshold) {
   const double xa = model.Bones[a].Position.x, xb = model.Bones[b].Position.x;
   return (xa < -threshold && xb > threshold) || (xa > threshold && xb < -threshold);
 }
 
+bool OnCentre(const Model& model, int16_t b, double threshold) {
+  return std::abs(model.Bones[b].Position.x) <= threshold;
+}
+
+// How strictly a link is judged: a rigger never hangs a left bone on a right one (two feet
+// standing closer to each other than to their knees still hang on their own legs), and never
+// hangs a bone of the centre line on a side bone (a neck between the shoulders still hangs on
+// the chest), which would also leave the tree lopsided. Only when nothing else is left may a
+// link break these.
+enum class Strictness { Rigger, MayLeaveCentre, Any };
+
+bool Allowed(const Model& model, int16_t child, int16_t parent, double threshold,
+             Strictness strictness) {
+  if (strictness == Strictness::Any) return true;
+  if (CrossesCentre(model, child, parent, threshold)) return false;
+  return strictness == Strictness::MayLeaveCentre || !OnCentre(model, child, threshold) ||
+         OnCentre(model, parent, threshold);
+}
+
+// The length of a link as a rigger weighs it: a chain goes on in the direction it came from,
+// so a bone that lies back toward the root from a candidate parent (an arm beside the neck,
+// level with the chest) counts as up to twice as far from it. A jaw just below and behind the
+// head still hangs on the head; a shoulder beside the neck hangs on the chest it rises from.
+double LinkCost(const Model& model, const std::vector<int16_t>& parent, int16_t child,
+                int16_t candidate) {
+  const Vec3& c = model.Bones[child].Position;
+  const Vec3& q = model.Bones[candidate].Position;
+  const double d = Distance(c, q);
+  const int16_t up = parent[candidate];
+  if (up == 0 || !std::isfinite(d) || d == 0) return d;
+  const Vec3& u = model.Bones[up].Position;
+  const double ix = static_cast<double>(q.x) - u.x, iy = static_cast<double>(q.y) - u.y,
+               iz = static_cast<double>(q.z) - u.z;
+  const double il = std::sqrt(ix * ix + iy * iy + iz * iz);
+  if (il == 0) return d;
+  const double cosine =
+      (ix * (static_cast<double>(c.x) - q.x) + iy * (static_cast<double>(c.y) - q.y) +
+       iz * (static_cast<double>(c.z) - q.z)) /
+      (il * d);
+  return d * (1 + std::max(0.0, -cosine));
+}
+
+// Prim's growth over the bones: each step hangs the unjoined top bone nearest to a joined
+// bone on it. tops lists the bones that still need a parent; joined marks the bones on the tree.
 void JoinByNearest(const Model& model, const std::vector<int16_t>& bones,
                    const std::vector<int16_t>& topOf, std::vector<char>& joined,
                    std::vector<int16_t>& parent, double threshold) {
@@ -88,11 +129,11 @@ void JoinByNearest(const Model& model, const std::vector<int16_t>& bones,
   // best[t]: the nearest joined bone to top t so far.
   std::vector<double> bestDist(n, std::numeric_limits<double>::infinity());
   std::vector<int16_t> best(n, 0);
-  bool mayCross = false;
+  Strictness strictness = Strictness::Rigger;
   auto offer = [&](int16_t joinedBone) {
     for (int16_t t : tops) {
-      if (joined[t] || (!mayCross && CrossesCentre(model, t, joinedBone, threshold))) continue;
-      const double d = Distance(model.Bones[t].Position, model.Bones[joinedBone].Position);
+      if (joined[t] || !Allowed(model, t, joinedBone, threshold, strictness)) continue;
+      const double d = LinkCost(model, parent, t, joinedBone);
       if (best[t] == 0 || NearlyLess(d, bestDist[t]) ||
           (!NearlyLess(bestDist[t], d) && PreferParent(model, joinedBone, best[t]))) {
         bestDist[t] = d;
@@ -110,8 +151,8 @@ void JoinByNearest(const Model& model, const std::vector<int16_t>& bones,
            (!NearlyLess(bestDist[next], bestDist[t]) && t < next)))
         next = t;
     if (next == 0) {
-      if (mayCross) break;
-      mayCross = true;
+      if (strictness == Strictness::Any) break;
+      strictness = strictness == Strictness::Rigger ? Strictness::MayLeaveCentre : Strictness::Any;
       for (int16_t b : bones)
         if (joined[b]) offer(b);
       continue;
@@ -123,6 +164,87 @@ void JoinByNearest(const Model& model, const std::vector<int16_t>& bones,
         joined[b] = 1;
         offer(b);
       }
+  }
+}
+
+// Whether the bones carry joint numbers a tree can follow: every name ends in two digits and
+// the lowest number is one bone's alone (the root).
+bool NumberedFromTheRoot(const Model& model, const std::vector<int16_t>& bones) {
+  int16_t lowest = std::numeric_limits<int16_t>::max();
+  int32_t atLowest = 0;
+  for (int16_t b : bones) {
+    const std::string& name = model.Bones[b].Name;
+    if (name.size() < 2 || !std::isdigit(static_cast<unsigned char>(name[name.size() - 1])) ||
+        !std::isdigit(static_cast<unsigned char>(name[name.size() - 2])))
+      return false;
+    const int16_t j = JointNumber(name);
+    if (j < lowest) lowest = j, atLowest = 0;
+    atLowest += j == lowest;
+  }
+  return atLowest == 1;
+}
+
+// The game numbers joints from the root outward, so a bone hangs on a bone numbered below it:
+// in joint-number order each bone takes the nearest (by LinkCost) of the bones before it. Its
+// mirror partner is held to the same (a bone and its parent both numbered below their
+// partners), so a left and a right chain numbered one after the other still mirror each
+// other. The root is the lowest number.
+void HangByNumber(const Model& model, const std::vector<int16_t>& bones,
+                  const std::vector<int16_t>& mirror, std::vector<int16_t>& parent, int16_t& root,
+                  double threshold) {
+  std::vector<int16_t> order = bones;
+  auto number = [&](int16_t b) { return JointNumber(model.Bones[b].Name); };
+  std::stable_sort(order.begin(), order.end(),
+                   [&](int16_t a, int16_t b) { return number(a) < number(b); });
+  auto partner = [&](int16_t b) { return mirror[b] != 0 ? mirror[b] : b; };
+  root = order.front();
+  for (size_t i = 1; i < order.size(); ++i) {
+    const int16_t b = order[i];
+    int16_t best = 0;
+    double bestCost = 0;
+    for (Strictness strictness :
+         {Strictness::Rigger, Strictness::MayLeaveCentre, Strictness::Any}) {
+      for (size_t k = 0; k < i; ++k) {
+        const int16_t q = order[k];
+        if (number(q) >= number(b) && strictness != Strictness::Any) continue;
+        if (number(partner(q)) >= number(partner(b)) && strictness != Strictness::Any) continue;
+        if (!Allowed(model, b, q, threshold, strictness)) continue;
+        const double cost = LinkCost(model, parent, b, q);
+        if (best == 0 || NearlyLess(cost, bestCost) ||
+            (!NearlyLess(bestCost, cost) && PreferParent(model, q, best)))
+          best = q, bestCost = cost;
+      }
+      if (best != 0) break;
+    }
+    parent[b] = best;
+  }
+}
+
+void FindMirrors(const Model& model, SkeletonTree& tree, double threshold) {
+  bool aliasMirrors = false;
+  for (int16_t b : tree.Bones) {
+    const int16_t m = model.Bones[b].Mirror;
+    if (tree.Contains(m)) {
+      tree.Mirror[b] = m;
+      aliasMirrors = true;
+    }
+  }
+  if (aliasMirrors) return;
+  for (int16_t b : tree.Bones) {
+    const Vec3& p = model.Bones[b].Position;
+    if (std::abs(p.x) < threshold) {
+      tree.Mirror[b] = b;
+      continue;
+    }
+    for (int16_t c : tree.Bones) {
+      const Vec3& q = model.Bones[c].Position;
+      if (c != b && std::abs(static_cast<double>(p.x) + q.x) < threshold &&
+          std::abs(static_cast<double>(p.y) - q.y) < threshold &&
+          std::abs(static_cast<double>(p.z) - q.z) < threshold) {
+        tree.Mirror[b] = c;
+        break;
+      }
+    }
   }
 }
 
@@ -143,6 +265,7 @@ SkeletonTree BuildSkeletonTree(const Model& model, const SkeletonTreeOptions& op
       tree.InTree[b] = 1;
     }
   if (tree.Bones.empty()) return tree;
+  FindMirrors(model, tree, options.MirrorThreshold);
 
   // Alias parents of the same kind, leaving out any that would close a loop.
   for (int16_t b : tree.Bones) {
@@ -170,6 +293,12 @@ SkeletonTree BuildSkeletonTree(const Model& model, const SkeletonTreeOptions& op
   int16_t start = 0;
   bool anyAlias = false;
   for (int16_t b : tree.Bones) anyAlias = anyAlias || tree.ParentFromAlias[b];
+  if (!anyAlias && NumberedFromTheRoot(model, tree.Bones)) {
+    HangByNumber(model, tree.Bones, tree.Mirror, tree.Parent, tree.Root, options.MirrorThreshold);
+    for (int16_t b : tree.Bones)
+      if (tree.Parent[b] != 0) tree.Children[tree.Parent[b]].push_back(b);
+    return tree;
+  }
   if (anyAlias) {
     for (int16_t b : tree.Bones)
       if (topOf[b] == b && (start == 0 || pieceSize[b] > pieceSize[start])) start = b;
@@ -203,34 +332,6 @@ SkeletonTree BuildSkeletonTree(const Model& model, const SkeletonTreeOptions& op
   for (int16_t b : tree.Bones)
     if (tree.Parent[b] != 0) tree.Children[tree.Parent[b]].push_back(b);
 
-  // Mirror partners.
-  bool aliasMirrors = false;
-  for (int16_t b : tree.Bones) {
-    const int16_t m = model.Bones[b].Mirror;
-    if (tree.Contains(m)) {
-      tree.Mirror[b] = m;
-      aliasMirrors = true;
-    }
-  }
-  if (!aliasMirrors) {
-    const double t = options.MirrorThreshold;
-    for (int16_t b : tree.Bones) {
-      const Vec3& p = model.Bones[b].Position;
-      if (std::abs(p.x) < t) {
-        tree.Mirror[b] = b;
-        continue;
-      }
-      for (int16_t c : tree.Bones) {
-        const Vec3& q = model.Bones[c].Position;
-        if (c != b && std::abs(static_cast<double>(p.x) + q.x) < t &&
-            std::abs(static_cast<double>(p.y) - q.y) < t &&
-            std::abs(static_cast<double>(p.z) - q.z) < t) {
-          tree.Mirror[b] = c;
-          break;
-        }
-      }
-    }
-  }
   return tree;
 }
 

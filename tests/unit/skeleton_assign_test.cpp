@@ -273,6 +273,37 @@ TEST(AutoAssign, ReportsTheCountAndAssignsEveryVertexOnRequest) {
             "Auto-assigned 7 vertices along the skeleton.");
 }
 
+TEST(AutoAssignAlongSkeleton, AHeadsStretchGrowsAlongItsSnout) {
+  // A long snout beyond the head, and a jaw bone hanging just below and behind the head's
+  // point. Both own stretches start at their points; the head's grows along the snout (its
+  // far vertices count for more than the many close to the joint), and the jaw keeps only the
+  // underside at its point. A stretch held to the length it began with leaves the jaw the
+  // snout's underside up to x = 1.4.
+  Model model;
+  model.Bones.Append(MakeBone("Neck01", {0, 0, 0}));
+  model.Bones.Append(MakeBone("Head02", {1, 0.1f, 0}));
+  model.Bones.Append(MakeBone("Jaw03", {0.97f, -0.12f, 0}));
+  BarShape shape;
+  shape.From = -0.5f;
+  shape.To = 3;
+  shape.Rings = 36;
+  const int32_t mesh = AddBar(model, "Snout", shape);
+  const std::vector<int16_t> bones = AlongSkeleton(model, mesh);
+  const Mesh& m = model.Meshes[mesh];
+  int32_t jaw = 0;
+  for (int32_t v = 1; v <= m.VertexCount(); ++v) {
+    const float x = m.Vertices[v].x;
+    const int16_t b = bones[static_cast<size_t>(v - 1)];
+    jaw += b == 3;
+    if (x <= 0.6f) {
+      EXPECT_EQ(b, 1) << "x " << x;
+    } else if (x >= 1.25f) {
+      EXPECT_EQ(b, 2) << "x " << x;
+    }
+  }
+  EXPECT_GT(jaw, 0);
+}
+
 // Bones of a small creature: a spine of three, a leg each side of the hips, a tail.
 Model Skeleton() {
   Model model;
@@ -335,6 +366,60 @@ TEST(SkeletonTree, KeepsAliasParentsAndHangsTheRestOnTheNearestBone) {
   // With partners from the alias file, no others are guessed.
   EXPECT_EQ(tree.Mirror[5], 6);
   EXPECT_EQ(tree.Mirror[7], 0);
+}
+
+// Parents of bones 1..n of a tree, in index order.
+std::vector<int16_t> ParentsOf(const SkeletonTree& tree, size_t n) {
+  return {tree.Parent.begin() + 1, tree.Parent.begin() + 1 + static_cast<std::ptrdiff_t>(n)};
+}
+
+TEST(SkeletonTree, InfersTheTrunkAsTheContinuationAndHangsBranchesWhereTheyRise) {
+  // An upper body: a trunk of hips, chest, neck and head, a jaw just below and in front of the
+  // head but nearer the neck than the head is, arms beside the neck that rise from the chest.
+  Model model;
+  model.Bones.Append(MakeBone("Hips01", {0, 0, 0}));
+  model.Bones.Append(MakeBone("Chest02", {0, 1, 0}));
+  model.Bones.Append(MakeBone("Neck03", {0, 1.4f, 0}));
+  model.Bones.Append(MakeBone("Head04", {0, 1.8f, 0}));
+  model.Bones.Append(MakeBone("Jaw05", {0, 1.72f, 0.12f}));
+  model.Bones.Append(MakeBone("ArmL06", {-0.4f, 1.25f, 0}));
+  model.Bones.Append(MakeBone("ArmR07", {0.4f, 1.25f, 0}));
+  model.Bones.Append(MakeBone("HandL08", {-0.8f, 1, 0}));
+  model.Bones.Append(MakeBone("HandR09", {0.8f, 1, 0}));
+  const SkeletonTree tree = BuildSkeletonTree(model, {});
+  EXPECT_EQ(tree.Root, 1);
+  EXPECT_EQ(ParentsOf(tree, 9), (std::vector<int16_t>{0, 1, 2, 3, 4, 2, 2, 6, 7}));
+
+  // Without joint numbers the tree grows by nearest links; still the neck, which lies nearer
+  // to the shoulders than to the chest, hangs on the centre line, and the sides mirror.
+  Model plain;
+  for (const char* name : {"Hips", "Chest", "Neck", "Head", "ArmL", "ArmR"})
+    plain.Bones.Append(MakeBone(name, {}));
+  plain.Bones[1].Position = {0, 0, 0};
+  plain.Bones[2].Position = {0, 1, 0};
+  plain.Bones[3].Position = {0, 1.4f, 0};
+  plain.Bones[4].Position = {0, 1.75f, 0};
+  plain.Bones[5].Position = {-0.2f, 1.3f, 0.1f};
+  plain.Bones[6].Position = {0.2f, 1.3f, 0.1f};
+  const SkeletonTree grown = BuildSkeletonTree(plain, {});
+  EXPECT_EQ(grown.Parent[3], 2);
+  EXPECT_EQ(grown.Parent[4], 3);
+  EXPECT_EQ(grown.Parent[5], 2);
+  EXPECT_EQ(grown.Parent[6], 2);
+}
+
+TEST(SkeletonTree, NumberedSidesMirrorEachOther) {
+  // The left leg is numbered before the centre's tail, the right leg after it: the right leg
+  // may not hang on the tail's tip, which its left partner could not.
+  Model model;
+  model.Bones.Append(MakeBone("Hips01", {0, 1, 0}));
+  model.Bones.Append(MakeBone("LegL02", {-0.3f, 0.5f, 0}));
+  model.Bones.Append(MakeBone("Tail03", {0, 0.6f, -0.3f}));
+  model.Bones.Append(MakeBone("LegR04", {0.3f, 0.5f, 0}));
+  model.Bones.Append(MakeBone("FootL05", {-0.3f, 0, 0}));
+  model.Bones.Append(MakeBone("FootR06", {0.3f, 0, 0}));
+  const SkeletonTree tree = BuildSkeletonTree(model, {});
+  EXPECT_EQ(ParentsOf(tree, 6), (std::vector<int16_t>{0, 1, 1, 1, 2, 4}));
 }
 
 }  // namespace
