@@ -32,6 +32,15 @@ target_include_directories(kav_tinygltf SYSTEM PUBLIC ${kav_tinygltf_headers})
 target_compile_options(kav_tinygltf PRIVATE -w)
 add_library(TinyGLTF::TinyGLTF ALIAS kav_tinygltf)
 
+# Eigen (libeigen3-dev) is headers only: the same folder shows its Eigen/ to the cross compiler.
+if(NOT EXISTS /usr/include/eigen3/Eigen)
+  message(FATAL_ERROR "/usr/include/eigen3/Eigen is missing: scripts/setup installs it")
+endif()
+file(CREATE_LINK /usr/include/eigen3/Eigen ${kav_tinygltf_headers}/Eigen SYMBOLIC)
+add_library(kav_eigen INTERFACE)
+target_include_directories(kav_eigen SYSTEM INTERFACE ${kav_tinygltf_headers})
+add_library(Eigen3::Eigen ALIAS kav_eigen)
+
 if(BUILD_TESTING)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
