@@ -70,10 +70,10 @@ TEST_F(LoadTest, WorkedExampleResolvesSkinBonesAndNormals) {
   // hide.bmp is not next to the fixture: logged, no texture.
   EXPECT_EQ(report.Lines, (std::vector<std::string>{"Texture \"hide.bmp\" not found."}));
   EXPECT_EQ(model.Materials[1].TextureId, 0);
-  EXPECT_EQ(report.Statuses, (std::vector<std::string>{
-                                 "toolhelp=Loading geometry...", "toolhelp=Loading textures...",
-                                 "toolhelp=Ready...", "toolhelp=Verifying shadow bones...",
-                                 "toolhelp=Verifying meshes...", "toolhelp=Ready..."}));
+  EXPECT_EQ(report.Statuses,
+            (std::vector<std::string>{"toolhelp=Loading geometry...", "toolhelp=Loading textures...",
+                                      "toolhelp=Ready...", "toolhelp=Verifying shadow bones...",
+                                      "toolhelp=Verifying meshes...", "toolhelp=Ready..."}));
   EXPECT_EQ(report.ProgressTexts.back(), "100%");
   EXPECT_FALSE(report.ProgressVisible());
 }
@@ -85,60 +85,25 @@ TEST_F(LoadTest, FileInfoOnlyAndSinglePlainMesh) {
   EXPECT_EQ(model.SkinMesh, 0);
 
   // One plain mesh becomes the skin, every vertex unassigned; it has no instance: the message.
-  ASSERT_TRUE(
-      Load(Write("plain.vhm", CrLf({"mesh \"Body\"", "{", " v = (0,0,0)", " v = (1,0,0)", "}"}))));
+  ASSERT_TRUE(Load(Write("plain.vhm", CrLf({"mesh \"Body\"", "{", " v = (0,0,0)", " v = (1,0,0)", "}"}))));
   EXPECT_EQ(model.SkinMesh, 1);
   EXPECT_TRUE(model.Meshes[1].IsSkin);
   EXPECT_EQ(model.Meshes[1].VertexBones.Raw(), (std::vector<int16_t>{0, 0}));
   ASSERT_EQ(ui.Messages.size(), 1u);
   EXPECT_EQ(ui.Messages[0].Text,
-            "No instance with the name \"Body\" found.\nPlease rename the skin to match the "
-            "instance name.");
+            "No instance with the name \"Body\" found.\nPlease rename the skin to match the instance name.");
   EXPECT_EQ(ui.Messages[0].Icon, MsgIcon::Exclamation);
 }
 
 TEST_F(LoadTest, SkinsShadowsAndJointMatching) {
-  ASSERT_TRUE(Load(Write("m.vhm", CrLf({"bone \"A05\"",
-                                        "{",
-                                        "}",
-                                        "bone \"B05\"",
-                                        "{",
-                                        "}",
-                                        "bone \"$J$Bone03\"",
-                                        "{",
-                                        "}",
-                                        "bone \"Jaw\"",
-                                        "{",
-                                        "}",
-                                        "skin \"First\"",
-                                        "{",
-                                        " v = (0,0,0),5",
-                                        "}",
-                                        "skin \"Second\"",
-                                        "{",
-                                        " v = (0,0,0),5",
-                                        " v = (0,0,0),3",
-                                        " v = (0,0,0),0",
-                                        "}",
-                                        "skin \"$Raptor\"",
-                                        "{",
-                                        " v = (0,0,0),3",
-                                        " v = (0,0,0),5",
-                                        "}",
-                                        "mesh \"$Head\"",
-                                        "{",
-                                        "}",
-                                        "instance \"Second\"",
-                                        "{",
-                                        " mesh = \"Second\"",
-                                        " position = (1,2,3)",
-                                        " scale = 4",
-                                        "}",
-                                        "instance \"$Raptor\"",
-                                        "{",
-                                        " mesh = \"$Raptor\"",
-                                        " scale = 1",
-                                        "}"}))));
+  ASSERT_TRUE(Load(Write(
+      "m.vhm", CrLf({"bone \"A05\"", "{", "}", "bone \"B05\"", "{", "}", "bone \"$J$Bone03\"", "{",
+                     "}", "bone \"Jaw\"", "{", "}", "skin \"First\"", "{", " v = (0,0,0),5", "}",
+                     "skin \"Second\"", "{", " v = (0,0,0),5", " v = (0,0,0),3", " v = (0,0,0),0",
+                     "}", "skin \"$Raptor\"", "{", " v = (0,0,0),3", " v = (0,0,0),5", "}",
+                     "mesh \"$Head\"", "{", "}", "instance \"Second\"", "{", " mesh = \"Second\"",
+                     " position = (1,2,3)", " scale = 4", "}", "instance \"$Raptor\"", "{",
+                     " mesh = \"$Raptor\"", " scale = 1", "}"}))));
   EXPECT_TRUE(model.Bones[3].IsShadow);
   EXPECT_FALSE(model.Bones[1].IsShadow);
   EXPECT_EQ(model.SkinMesh, 2) << "the later skin wins";
@@ -186,19 +151,18 @@ TEST_F(LoadTest, FractionalJointNumbersReadBackOntoTheirBonesUnlessAWholeOneOwns
 }
 
 TEST_F(LoadTest, MaterialNamesMatchExactlyAndTheLastWins) {
-  ASSERT_TRUE(
-      Load(Write("m.vhm", CrLf({"material \"hide\"", "{", "}", "material \"hide\"", "{", "}",
-                                "mesh \"x\"", "{", " m = \"hide\"", " m = \"Hide\"", "}"}))));
+  ASSERT_TRUE(Load(Write("m.vhm", CrLf({"material \"hide\"", "{", "}", "material \"hide\"", "{", "}",
+                                        "mesh \"x\"", "{", " m = \"hide\"", " m = \"Hide\"", "}"}))));
   EXPECT_EQ(model.Meshes[1].MaterialRefs[1].MaterialIndex, 2);
   EXPECT_EQ(model.Meshes[1].MaterialRefs[2].MaterialIndex, 0);
 }
 
 TEST_F(LoadTest, SecondLoadAppendsAndMatchesEarlierBones) {
-  ASSERT_TRUE(Load(Write("preset.vhm",
-                         CrLf({"bone \"Hip01\"", "{", "}", "bone \"Leg02\"", "{", "}",
-                               "instance \"Body\"", "{", " mesh = \"Body\"", " scale = 2", "}"}))));
-  ASSERT_TRUE(Load(
-      Write("skin.vhm", CrLf({"skin \"Body\"", "{", " v = (0,0,0),2", " v = (0,0,0),1", "}"}))));
+  ASSERT_TRUE(Load(Write("preset.vhm", CrLf({"bone \"Hip01\"", "{", "}", "bone \"Leg02\"", "{", "}",
+                                             "instance \"Body\"", "{", " mesh = \"Body\"",
+                                             " scale = 2", "}"}))));
+  ASSERT_TRUE(Load(Write("skin.vhm", CrLf({"skin \"Body\"", "{", " v = (0,0,0),2", " v = (0,0,0),1",
+                                           "}"}))));
   EXPECT_EQ(model.BoneCount(), 2);
   EXPECT_EQ(model.Meshes[1].VertexBones.Raw(), (std::vector<int16_t>{2, 1}));
   EXPECT_FLOAT_EQ(edit.SkinScale, 0.5f);
@@ -230,9 +194,9 @@ TEST_F(LoadTest, TexturesAreFoundAsWrittenOrInTheModelFolder) {
 }
 
 TEST_F(LoadTest, FailureReportsKeepsWhatWasReadAndStopsBeforeResolving) {
-  std::string path =
-      Write("bad.vhm", CrLf({"material \"hide\"", "{", "}", "skin \"s\"", "{", " m = \"hide\"",
-                             " v = (0,0,0),1", " f = (1,2,99999),(1,2,3),(1,2,3),1", "}"}));
+  std::string path = Write("bad.vhm", CrLf({"material \"hide\"", "{", "}", "skin \"s\"", "{",
+                                            " m = \"hide\"", " v = (0,0,0),1",
+                                            " f = (1,2,99999),(1,2,3),(1,2,3),1", "}"}));
   EXPECT_FALSE(Load(path));
   ASSERT_EQ(ui.Messages.size(), 1u);
   EXPECT_EQ(ui.Messages[0].Icon, MsgIcon::Critical);
@@ -253,9 +217,8 @@ TEST_F(LoadTest, MissingFileIsReported) {
 
 TEST_F(LoadTest, InstanceScaleZeroKeepsTheViewScale) {
   edit.SkinScale = 0.5f;
-  ASSERT_TRUE(
-      Load(Write("z.vhm", CrLf({"skin \"S\"", "{", "}", "instance \"S\"", "{", " mesh = \"S\"",
-                                " position = (1,0,0)", " scale = 0", "}"}))));
+  ASSERT_TRUE(Load(Write("z.vhm", CrLf({"skin \"S\"", "{", "}", "instance \"S\"", "{",
+                                        " mesh = \"S\"", " position = (1,0,0)", " scale = 0", "}"}))));
   EXPECT_FLOAT_EQ(edit.SkinScale, 0.5f);
   EXPECT_EQ(edit.SkinOffset, (Vec3{-1, 0, 0}));
   ASSERT_EQ(ui.Messages.size(), 1u);
@@ -350,8 +313,7 @@ TEST_F(LoadTest, ALargeFileLoadsAsItsTextReadsWhateverItsLineEnds) {
     body += " v = (" + std::to_string(i) + ".5,-" + std::to_string(i % 97) + ",0.25),3\r\n t = (" +
             std::to_string(i % 13) + ",0.125)\r\n";
   body += " f = (1,2,3),(1,2,3),(1,2,3),1\r\n";
-  const std::string text =
-      CrLf({"bone \"Hip03\"", "{", "}", "skin \"Body\"", "{"}) + body + "}\r\n";
+  const std::string text = CrLf({"bone \"Hip03\"", "{", "}", "skin \"Body\"", "{"}) + body + "}\r\n";
   for (const std::string end : {"\r\n", "\n", "\r"}) {
     std::string variant;
     for (size_t i = 0; i < text.size(); ++i) {
