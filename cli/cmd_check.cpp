@@ -233,18 +233,55 @@ std::string JsonString(std::string_view bytes) {
   return out + "\"";
 }
 
+bool IsUtf8(std::string_view bytes) {
+  for (size_t i = 0; i < bytes.size();) {
+    const unsigned char c = static_cast<unsigned char>(bytes[i]);
+    const size_t n = c < 0x80           ? 1
+                     : (c >> 5) == 0x6  ? 2
+                     : (c >> 4) == 0xE  ? 3
+                     : (c >> 3) == 0x1E ? 4
+                                        : 0;
+    if (n == 0 || i + n > bytes.size() || (n == 2 && c < 0xC2)) return false;
+    for (size_t k = 1; k < n; ++k)
+      if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80) return false;
+    i += n;
+  }
+  return true;
+}
+
+// File names and what the loader says of them come from the system, which writes UTF-8: such
+// text goes in as it is; text that is no UTF-8 (a model's Latin-1 texture path) as Latin-1.
+std::string JsonSystemString(std::string_view bytes) {
+  if (!IsUtf8(bytes)) return JsonString(bytes);
+  std::string out = "\"";
+  for (char c : bytes) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u%04x", c);
+      out += escape;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
 // JSON has no NaN or infinity: those positions are written as null.
 std::string JsonNumber(float value) {
   return value == value && value - value == 0 ? NumberText(value) : "null";
 }
 
-std::string JsonLines(std::string_view text) {
+std::string JsonLines(std::string_view text, bool systemText = false) {
   std::string out = "[";
   size_t start = 0;
   while (start < text.size()) {
     size_t end = text.find('\n', start);
     if (end == std::string_view::npos) end = text.size();
-    out += (out.size() > 1 ? "," : "") + JsonString(text.substr(start, end - start));
+    const std::string_view line = text.substr(start, end - start);
+    out += (out.size() > 1 ? "," : "") + (systemText ? JsonSystemString(line) : JsonString(line));
     start = end + 1;
   }
   return out + "]";
@@ -257,7 +294,7 @@ std::string JsonBone(const Model& model, int16_t bone) {
 std::string JsonObject(const FileCheck& r) {
   const Model& model = r.TheModel;
   std::string j =
-      "{\"file\":" + JsonString(r.Path) + ",\"passed\":" + (r.Passed ? "true" : "false");
+      "{\"file\":" + JsonSystemString(r.Path) + ",\"passed\":" + (r.Passed ? "true" : "false");
   j += ",\"read\":" + std::string(r.Loaded ? "true" : "false");
   j += ",\"incomplete\":" + (r.Incomplete.empty() ? "null" : JsonString(r.Incomplete));
   j += ",\"meshes\":[";
@@ -315,7 +352,7 @@ std::string JsonObject(const FileCheck& r) {
          ",\"lines\":" + JsonLines(lines) + "}";
   }
   j += ",\"reasons\":" + (r.Passed ? std::string("[]") : JsonLines(Reasons(r) + "\n"));
-  j += ",\"log\":" + JsonLines(r.Log) + "}";
+  j += ",\"log\":" + JsonLines(r.Log, true) + "}";
   return j;
 }
 
