@@ -158,8 +158,9 @@ FileCheck CheckCaptured(const CliArgs& args, const std::string& path) {
 
 // The names a folder or a list of paths stands for: each file as given, a folder's .vhm files
 // (not its subfolders) in name order. False after saying why when a folder cannot be read.
+// A folder that holds no .vhm file is named on stderr and counted in emptyFolders.
 bool ExpandPaths(CliSession& s, const std::vector<std::string>& given,
-                 std::vector<std::string>& files) {
+                 std::vector<std::string>& files, size_t& emptyFolders) {
   for (const std::string& path : given) {
     if (!FolderExists(path)) {
       files.push_back(path);
@@ -172,9 +173,14 @@ bool ExpandPaths(CliSession& s, const std::vector<std::string>& given,
       return false;
     }
     const std::string folder = path.empty() || path.back() == '/' ? path : path + "/";
+    const size_t before = files.size();
     for (const std::string& name : names)
       if (name.find('.') != std::string::npos && LowerAscii(ExtensionOf(name)) == "vhm")
         files.push_back(folder + name);
+    if (files.size() == before) {
+      s.Fail("'" + path + "' holds no .vhm file");
+      ++emptyFolders;
+    }
   }
   return true;
 }
@@ -362,7 +368,8 @@ int Check(CliSession& s, const CliArgs& args) {
     return RunCheck(s, args, args.Positional[0], true).Passed ? ExitOk : ExitFailed;
 
   std::vector<std::string> files;
-  if (!ExpandPaths(s, args.Positional, files)) return ExitFailed;
+  size_t emptyFolders = 0;
+  if (!ExpandPaths(s, args.Positional, files, emptyFolders)) return ExitFailed;
   std::vector<FileCheck> results(files.size());
   std::atomic<size_t> next{0};
   auto work = [&] {
@@ -398,7 +405,7 @@ int Check(CliSession& s, const CliArgs& args) {
   if (!json)
     std::fprintf(s.Out, "checked %zu files: %zu passed, %zu failed\n", results.size(),
                  results.size() - failed, failed);
-  return failed ? ExitFailed : ExitOk;
+  return failed || emptyFolders ? ExitFailed : ExitOk;
 }
 
 const CliRegistration registration{

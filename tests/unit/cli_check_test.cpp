@@ -156,6 +156,20 @@ TEST(CliCheck, ManyFilesAndFoldersGetASummaryLineEachAndATotal) {
       {"check", scratch.File("mod/good.vhm"), scratch.File("extra.vhm"), "--alias-dir", Aliases});
   EXPECT_EQ(passing.Exit, ExitOk);
   EXPECT_NE(passing.Out.find("checked 2 files: 2 passed, 0 failed\n"), std::string::npos);
+
+  // A folder with no model in it (a typing error, models one folder further down) checked
+  // nothing: a pipeline must not take that for a pass.
+  std::filesystem::create_directories(scratch.File("mod/sub"));
+  for (bool json : {false, true}) {
+    std::vector<std::string> args = {"check", scratch.File("mod/sub"), scratch.File("extra.vhm"),
+                                     "--alias-dir", Aliases};
+    if (json) args.push_back("--json");
+    test::CliRun empty = RunCliWith(args);
+    EXPECT_EQ(empty.Exit, ExitFailed) << json;
+    EXPECT_NE(empty.Err.find("kavernis-cli: '" + scratch.File("mod/sub") + "' holds no .vhm file\n"),
+              std::string::npos)
+        << empty.Err;
+  }
 }
 
 TEST(CliCheck, JsonGivesOneObjectPerFileWithTheCountsAndReasons) {
