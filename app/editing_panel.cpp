@@ -100,6 +100,20 @@ void EditingPanel::SetBoneListLines(BoneList list, const std::vector<BoneListLin
     widget->addItem(item);
   }
   fillingLists_ = false;
+  MarkHiddenLines();
+}
+
+void EditingPanel::MarkHiddenLines() {
+  if (!services_.View) return;
+  for (QListWidget* list : {lstSkinBones_, lstShadowBones_})
+    for (int i = 0; i < list->count(); ++i) {
+      QListWidgetItem* item = list->item(i);
+      const int bone = item->data(Qt::UserRole).toInt();
+      if (bone > 0 && BoneHidden(*services_.View, bone))
+        item->setForeground(list->palette().color(QPalette::Disabled, QPalette::Text));
+      else
+        item->setData(Qt::ForegroundRole, QVariant());
+    }
 }
 
 void EditingPanel::SelectBoneListRow(BoneList list, int32_t row) {
@@ -145,7 +159,10 @@ void EditingPanel::ShowListMenu(QListWidget* list, const QPoint& at) {
   if (chosen == hide) HideBones(view, count, {bone});
   if (chosen == others) HideOtherBones(view, count, {bone});
   if (chosen == all) ShowAllBones(view);
-  if (chosen) services_.Redraw();
+  if (chosen) {
+    MarkHiddenLines();
+    services_.Redraw();
+  }
 }
 
 bool EditingPanel::eventFilter(QObject* watched, QEvent* event) {

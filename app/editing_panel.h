@@ -55,6 +55,8 @@ class EditingPanel : public QFrame, private BonePanelView {
   }
   void RowChanged(QListWidget* list);
   void ListMouse(QListWidget* list, QEvent* event);
+  // Hidden bones' lines are greyed, so that a bone whose vertices cannot be reached says so.
+  void MarkHiddenLines();
   // The bone list's context menu: hide the bone of the line under the pointer, all others, or
   // show all again.
   void ShowListMenu(QListWidget* list, const QPoint& at);

@@ -20,7 +20,9 @@ int Clamp(int value, int low, int high) { return std::max(low, std::min(value, h
 
 }  // namespace
 
-frmLog::frmLog(QWidget* owner) : QWidget(owner, Qt::Window) {
+// A tool window of the owner: where it comes up over the main window (no room beside it),
+// the window manager keeps it in front even though the keys go back to the main window.
+frmLog::frmLog(QWidget* owner) : QWidget(owner, Qt::Tool) {
   setObjectName("frmLog");
   setWindowTitle("Info Log");
   setAttribute(Qt::WA_QuitOnClose, false);

@@ -158,8 +158,9 @@ FileCheck CheckCaptured(const CliArgs& args, const std::string& path) {
 
 // The names a folder or a list of paths stands for: each file as given, a folder's .vhm files
 // (not its subfolders) in name order. False after saying why when a folder cannot be read.
+// A folder that holds no .vhm file is named on stderr and counted in emptyFolders.
 bool ExpandPaths(CliSession& s, const std::vector<std::string>& given,
-                 std::vector<std::string>& files) {
+                 std::vector<std::string>& files, size_t& emptyFolders) {
   for (const std::string& path : given) {
     if (!FolderExists(path)) {
       files.push_back(path);
@@ -172,8 +173,13 @@ bool ExpandPaths(CliSession& s, const std::vector<std::string>& given,
       return false;
     }
     const std::string folder = path.empty() || path.back() == '/' ? path : path + "/";
+    const size_t before = files.size();
     for (const std::string& name : names)
       if (EndsWithIgnoringCase(name, ".vhm")) files.push_back(folder + name);
+    if (files.size() == before) {
+      s.Fail("'" + path + "' holds no .vhm file");
+      ++emptyFolders;
+    }
   }
   return true;
 }
@@ -232,18 +238,55 @@ std::string JsonString(std::string_view bytes) {
   return out + "\"";
 }
 
+bool IsUtf8(std::string_view bytes) {
+  for (size_t i = 0; i < bytes.size();) {
+    const unsigned char c = static_cast<unsigned char>(bytes[i]);
+    const size_t n = c < 0x80           ? 1
+                     : (c >> 5) == 0x6  ? 2
+                     : (c >> 4) == 0xE  ? 3
+                     : (c >> 3) == 0x1E ? 4
+                                        : 0;
+    if (n == 0 || i + n > bytes.size() || (n == 2 && c < 0xC2)) return false;
+    for (size_t k = 1; k < n; ++k)
+      if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80) return false;
+    i += n;
+  }
+  return true;
+}
+
+// File names and what the loader says of them come from the system, which writes UTF-8: such
+// text goes in as it is; text that is no UTF-8 (a model's Latin-1 texture path) as Latin-1.
+std::string JsonSystemString(std::string_view bytes) {
+  if (!IsUtf8(bytes)) return JsonString(bytes);
+  std::string out = "\"";
+  for (char c : bytes) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u%04x", c);
+      out += escape;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
 // JSON has no NaN or infinity: those positions are written as null.
 std::string JsonNumber(float value) {
   return value == value && value - value == 0 ? NumberText(value) : "null";
 }
 
-std::string JsonLines(std::string_view text) {
+std::string JsonLines(std::string_view text, bool systemText = false) {
   std::string out = "[";
   size_t start = 0;
   while (start < text.size()) {
     size_t end = text.find('\n', start);
     if (end == std::string_view::npos) end = text.size();
-    out += (out.size() > 1 ? "," : "") + JsonString(text.substr(start, end - start));
+    const std::string_view line = text.substr(start, end - start);
+    out += (out.size() > 1 ? "," : "") + (systemText ? JsonSystemString(line) : JsonString(line));
     start = end + 1;
   }
   return out + "]";
@@ -256,7 +299,7 @@ std::string JsonBone(const Model& model, int16_t bone) {
 std::string JsonObject(const FileCheck& r) {
   const Model& model = r.TheModel;
   std::string j =
-      "{\"file\":" + JsonString(r.Path) + ",\"passed\":" + (r.Passed ? "true" : "false");
+      "{\"file\":" + JsonSystemString(r.Path) + ",\"passed\":" + (r.Passed ? "true" : "false");
   j += ",\"read\":" + std::string(r.Loaded ? "true" : "false");
   j += ",\"incomplete\":" + (r.Incomplete.empty() ? "null" : JsonString(r.Incomplete));
   j += ",\"meshes\":[";
@@ -314,7 +357,7 @@ std::string JsonObject(const FileCheck& r) {
          ",\"lines\":" + JsonLines(lines) + "}";
   }
   j += ",\"reasons\":" + (r.Passed ? std::string("[]") : JsonLines(Reasons(r) + "\n"));
-  j += ",\"log\":" + JsonLines(r.Log) + "}";
+  j += ",\"log\":" + JsonLines(r.Log, true) + "}";
   return j;
 }
 
@@ -324,7 +367,8 @@ int Check(CliSession& s, const CliArgs& args) {
     return RunCheck(s, args, args.Positional[0], true).Passed ? ExitOk : ExitFailed;
 
   std::vector<std::string> files;
-  if (!ExpandPaths(s, args.Positional, files)) return ExitFailed;
+  size_t emptyFolders = 0;
+  if (!ExpandPaths(s, args.Positional, files, emptyFolders)) return ExitFailed;
   std::vector<FileCheck> results(files.size());
   std::atomic<size_t> next{0};
   auto work = [&] {
@@ -360,7 +404,7 @@ int Check(CliSession& s, const CliArgs& args) {
   if (!json)
     std::fprintf(s.Out, "checked %zu files: %zu passed, %zu failed\n", results.size(),
                  results.size() - failed, failed);
-  return failed ? ExitFailed : ExitOk;
+  return failed || emptyFolders ? ExitFailed : ExitOk;
 }
 
 const CliRegistration registration{

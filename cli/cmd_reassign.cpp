@@ -5,6 +5,7 @@
 #include "cli/cli.h"
 #include "cli/cli_options.h"
 #include "editor/commands.h"
+#include "model/strings.h"
 
 namespace kav {
 namespace {
@@ -33,7 +34,17 @@ int Reassign(CliSession& s, const CliArgs& args) {
     s.Fail("--to takes a bone; to unassign, the window's \"Unassign\" does it");
     return ExitFailed;
   }
-  if (s.EditMesh(args.Has("--shadow")) == 0) return ExitFailed;
+  const int32_t mesh = s.EditMesh(args.Has("--shadow"));
+  if (mesh == 0) return ExitFailed;
+  // The file keeps a vertex's bone as a joint number, which each skeleton reads as its own
+  // bone: a bone of the other skeleton would come back as another bone than the one named.
+  const bool shadowMesh = mesh == s.TheModel.ShadowMesh && mesh != s.TheModel.SkinMesh;
+  if (s.TheModel.Bones[to].IsShadow != shadowMesh) {
+    s.Fail("bone " + QuoteForMessage(s.TheModel.Bones[to].Name) + " is a " +
+           (shadowMesh ? "skin bone; the shadow mesh takes shadow bones"
+                       : "shadow bone; the skin mesh takes skin bones"));
+    return ExitFailed;
+  }
   const int32_t before = CountBoneVertices(s.TheModel, s.Edit.EditedMesh(s.TheModel), from);
   s.Edit.ActiveBone = static_cast<int16_t>(from);
   if (!ReassignActiveBone(s.Commands, static_cast<int16_t>(to))) return ExitFailed;

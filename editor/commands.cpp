@@ -251,10 +251,13 @@ class QuietSelection : public SkinSelector {
 
 }  // namespace
 
-bool LoadSourceModel(const std::string& path, Model& model, Reporter& report, Ui& ui) {
+bool LoadSourceModel(const std::string& path, Model& model, Reporter& report, Ui& ui,
+                     ReadSummary* summary) {
   NoTextures textures;
   QuietSelection selection(model);
-  return LoadVHM(model, path, LoadServices{report, ui, textures, selection});
+  LoadServices services{report, ui, textures, selection};
+  services.Summary = summary;
+  return LoadVHM(model, path, services);
 }
 
 void TransferWeightsAsking(Editor& editor, std::string& dialogPath) {
@@ -265,7 +268,16 @@ void TransferWeightsAsking(Editor& editor, std::string& dialogPath) {
   if (!path) return;
   dialogPath = *path;
   Model source;
-  if (!LoadSourceModel(*path, source, editor.Report(), editor.Dialogs())) return;
+  ReadSummary read;
+  if (!LoadSourceModel(*path, source, editor.Report(), editor.Dialogs(), &read)) return;
+  // The loader has said what is missing. A text that is no model has nothing to give; a model
+  // cut short would give the vertices near its missing part the bones of what is left.
+  if (read.Blocks == 0) return;
+  if (read.EndsInsideBlock &&
+      editor.Dialogs().MessageBox(
+          "The model was not read whole. Take the weights from the part that was read?",
+          MsgIcon::Question, MsgButtons::YesNoDefaultNo) != MsgAnswer::Yes)
+    return;
   TransferRequest request;
   request.Source = &source;
   request.SourceMesh = editor.State().EditTarget == 0 ? source.SkinMesh : source.ShadowMesh;

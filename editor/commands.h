@@ -20,6 +20,8 @@
 
 namespace kav {
 
+struct ReadSummary;
+
 namespace StepNames {
 inline constexpr std::string_view Assign = "Assign";
 inline constexpr std::string_view Unassign = "Unassign";
@@ -111,8 +113,10 @@ std::string CleanUpReportText(const CleanUpCounts& counts);
 bool TransferWeightsFrom(Editor& editor, const TransferRequest& request,
                          TransferCounts* counts = nullptr);
 // Reads a model file for its weights only: no textures, no messages about instances. False
-// (after the loader's report) when it cannot be read.
-bool LoadSourceModel(const std::string& path, Model& model, Reporter& report, Ui& ui);
+// (after the loader's report) when it cannot be read. summary, when given, receives what the
+// file held as a whole (whether it is cut short or holds no model block).
+bool LoadSourceModel(const std::string& path, Model& model, Reporter& report, Ui& ui,
+                     ReadSummary* summary = nullptr);
 // The menu entry: the file dialog (which follows and updates dialogPath), then the source's skin
 // (or shadow mesh, when the shadow mesh is edited) onto the edited mesh.
 void TransferWeightsAsking(Editor& editor, std::string& dialogPath);

@@ -661,11 +661,21 @@ void ResolveModel(Model& model, Reporter* report) {
 bool LoadVHM(Model& model, const std::string& path, LoadServices services) {
   Reporter& report = services.Report;
   bool progressShown = false;
+  const int32_t materials = model.MaterialCount(), bones = model.BoneCount(),
+                meshes = model.MeshCount(), instances = model.InstanceCount();
   try {
     const ReadSummary summary = ReadVhmFile(model, path, report, progressShown);
     const std::string incomplete = IncompleteFileText(summary);
     report.EndProgress();
     progressShown = false;
+    if (summary.Blocks == 0) {
+      // Prose that begins a line with "bone" or "skin" (a README) gave records that no block
+      // backs: nothing of it is a model, so they go, and no later step asks about them.
+      model.Materials.Resize(materials);
+      model.Bones.Resize(bones);
+      model.Meshes.Resize(meshes);
+      model.Instances.Resize(instances);
+    }
 
     if (services.Incomplete) *services.Incomplete = incomplete;
     if (services.Summary) *services.Summary = summary;
@@ -676,6 +686,10 @@ bool LoadVHM(Model& model, const std::string& path, LoadServices services) {
       report.LogLine(incomplete);
       if (services.BoxForIncomplete)
         services.Dialogs.MessageBox(incomplete, MsgIcon::Exclamation, MsgButtons::Ok);
+    }
+    if (summary.Blocks == 0) {
+      report.SetStatus("toolhelp", "Ready...");
+      return true;
     }
     LoadTextures(model, path, report, services.Textures);
     ResolveModel(model, &report);

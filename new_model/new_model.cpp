@@ -76,10 +76,14 @@ bool NewModelDialog::Ok(Model& model, LoadServices services, NewModelHost& host,
                         bool useAliases) {
   if (!okEnabled_ || selected_ < 0 || static_cast<size_t>(selected_) >= presets_.size())
     return false;
-  if (!LoadVHM(model, presets_[static_cast<size_t>(selected_)].Path, services))
+  // A file with no model block (a note given by mistake) is read without a failure, but there
+  // is no model in it: the loader has said so, and it fails as an unreadable file does.
+  ReadSummary read;
+  services.Summary = &read;
+  if (!LoadVHM(model, presets_[static_cast<size_t>(selected_)].Path, services) || read.Blocks == 0)
     return Fail(model, services, host,
                 "Cannot load selected preset. Please verify the content of this file.");
-  if (!LoadVHM(model, modelPath_, services))
+  if (!LoadVHM(model, modelPath_, services) || read.Blocks == 0)
     return Fail(model, services, host,
                 "Cannot load skin model file. Please verify the content of this file.");
   host.NewModelOpened();

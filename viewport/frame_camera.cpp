@@ -47,17 +47,23 @@ bool FrameCameraOn(ViewState& view, float aspectRatio, const std::vector<Vec3>& 
     c->Distance = static_cast<float>(std::max(half * Margin, 0.001));
     return true;
   }
-  // Perspective: the eye backs off along its axis until the sphere around the points fits the
-  // narrower of the two angles of view.
-  double radius = minRadius;
-  for (const Vec3& t : turned)
-    radius = std::max(radius, std::sqrt((t.x - cx) * (t.x - cx) + (t.y - cy) * (t.y - cy) +
-                                        (t.z - cz) * (t.z - cz)));
-  const double halfV = c->FieldOfView / 2 * Pi / 180;
-  const double halfH = std::atan(std::tan(halfV) * aspect);
-  const double away = radius * Margin / std::sin(std::min(halfV, halfH));
-  // The centre lies at eye depth cz + Distance; it must be `away` in front of the eye.
-  c->Distance = static_cast<float>(-cz - std::max(away, radius + c->NearClip * 2));
+  // Perspective: the eye backs off along its axis until every point lies inside both angles of
+  // view, with the margin. A point d in front of the centre (toward the eye) and off the axis
+  // by x needs the centre at least d + x * Margin / tan(half angle) away; the ball around the
+  // points would fit too, but a creature seen along its length would come out small.
+  const double tanV = std::tan(c->FieldOfView / 2 * Pi / 180), tanH = tanV * aspect;
+  double away = 0, nearest = 0;
+  for (const Vec3& t : turned) {
+    const double d = t.z - cz;
+    away = std::max({away, d + std::fabs(t.x - cx) * Margin / tanH,
+                     d + std::fabs(t.y - cy) * Margin / tanV});
+    nearest = std::max(nearest, d);
+  }
+  // A single point (or a tiny set) still shows its surroundings.
+  away = std::max(away, minRadius * Margin / std::sin(std::atan(std::min(tanV, tanH))));
+  // The centre lies at eye depth cz + Distance; it must be `away` in front of the eye, and no
+  // point may come nearer than the near plane.
+  c->Distance = static_cast<float>(-cz - std::max(away, nearest + c->NearClip * 2));
   return true;
 }
 

@@ -144,46 +144,58 @@ TEST(PaintTools, KeysAndMouseChooseAndDriveTheTools) {
   EXPECT_FALSE(ViewMouseUp(v, 10, 10).Fill);
 }
 
-// After framing, every point lies inside the view and the points' box touches its border
-// within the margin.
+// After framing, every point lies inside the view and the points reach its border within the
+// margin. A creature seen along its length (tail to head away from the eye) is framed by what
+// the view shows of it, not by the ball around it, whose depth does not show.
 TEST(FrameCamera, EveryPointInViewAndTheViewNotMuchLarger) {
-  const std::vector<Vec3> points = {
+  const std::vector<Vec3> cluster = {
       {1, 2, 3}, {1.5f, 2.2f, 3}, {1.2f, 2.8f, 3.4f}, {0.9f, 2, 2.6f}};
-  for (int16_t camera : {CameraPerspective, CameraFront, CameraLeft, CameraTop}) {
-    SCOPED_TRACE(camera);
-    ViewState v;
-    v.Cameras = DefaultCameras();
-    v.CurrentCamera = camera;
-    const float aspect = 1.5f;
-    ASSERT_TRUE(FrameCameraOn(v, aspect, points, 0.01f));
-    const Camera& c = v.Cameras[camera];
-    // The camera's transform by hand: turn about Y, then X, then shift.
-    double mostX = 0, mostY = 0;
-    for (const Vec3& p : points) {
-      const double ay = c.AngleY * M_PI / 180, ax = c.AngleX * M_PI / 180;
-      const double x1 = p.x * std::cos(ay) + p.z * std::sin(ay),
-                   z1 = -p.x * std::sin(ay) + p.z * std::cos(ay);
-      const double y2 = p.y * std::cos(ax) - z1 * std::sin(ax),
-                   z2 = p.y * std::sin(ax) + z1 * std::cos(ax);
-      const double ex = x1 + c.PanX, ey = y2 + c.PanY;
-      double sx, sy;  // in units of the view's half-width and half-height
-      if (camera == CameraPerspective) {
-        const double ez = z2 + c.Distance;
-        ASSERT_LT(ez, -c.NearClip);
-        const double f = 1 / std::tan(c.FieldOfView / 2 * M_PI / 180);
-        sx = ex * f / aspect / -ez;
-        sy = ey * f / -ez;
-      } else {
-        sx = ex / (c.Distance * aspect);
-        sy = ey / c.Distance;
+  std::vector<Vec3> creature;  // a body 0.3 wide and 0.6 high, 2 long along z
+  for (float z = -1; z <= 1; z += 0.25f)
+    for (float x : {-0.15f, 0.15f})
+      for (float y : {0.f, 0.6f}) creature.push_back({x, y, z});
+  for (int16_t camera : {CameraPerspective, CameraFront, CameraLeft, CameraTop})
+    for (const std::vector<Vec3>* points :
+         std::initializer_list<const std::vector<Vec3>*>{&cluster, &creature}) {
+      SCOPED_TRACE(camera);
+      SCOPED_TRACE(points == &cluster ? "cluster" : "creature");
+      ViewState v;
+      v.Cameras = DefaultCameras();
+      v.CurrentCamera = camera;
+      const float aspect = 1.5f;
+      const Camera& c = v.Cameras[camera];
+      if (points == &creature && camera == CameraPerspective) {
+        v.Cameras[camera].AngleX = 0;  // looking along the creature's length
+        v.Cameras[camera].AngleY = 0;
       }
-      EXPECT_LE(std::fabs(sx), 1.0);
-      EXPECT_LE(std::fabs(sy), 1.0);
-      mostX = std::max(mostX, std::fabs(sx));
-      mostY = std::max(mostY, std::fabs(sy));
+      ASSERT_TRUE(FrameCameraOn(v, aspect, *points, 0.01f));
+      // The camera's transform by hand: turn about Y, then X, then shift.
+      double mostX = 0, mostY = 0;
+      for (const Vec3& p : *points) {
+        const double ay = c.AngleY * M_PI / 180, ax = c.AngleX * M_PI / 180;
+        const double x1 = p.x * std::cos(ay) + p.z * std::sin(ay),
+                     z1 = -p.x * std::sin(ay) + p.z * std::cos(ay);
+        const double y2 = p.y * std::cos(ax) - z1 * std::sin(ax),
+                     z2 = p.y * std::sin(ax) + z1 * std::cos(ax);
+        const double ex = x1 + c.PanX, ey = y2 + c.PanY;
+        double sx, sy;  // in units of the view's half-width and half-height
+        if (camera == CameraPerspective) {
+          const double ez = z2 + c.Distance;
+          ASSERT_LT(ez, -c.NearClip);
+          const double f = 1 / std::tan(c.FieldOfView / 2 * M_PI / 180);
+          sx = ex * f / aspect / -ez;
+          sy = ey * f / -ez;
+        } else {
+          sx = ex / (c.Distance * aspect);
+          sy = ey / c.Distance;
+        }
+        EXPECT_LE(std::fabs(sx), 1.0);
+        EXPECT_LE(std::fabs(sy), 1.0);
+        mostX = std::max(mostX, std::fabs(sx));
+        mostY = std::max(mostY, std::fabs(sy));
+      }
+      EXPECT_GT(std::max(mostX, mostY), 0.8) << "the points fill the view but for the margin";
     }
-    EXPECT_GT(std::max(mostX, mostY), 0.4) << "the points fill a good part of the view";
-  }
   ViewState none;
   EXPECT_FALSE(FrameCameraOn(none, 1, {}, 0.01f));
 }

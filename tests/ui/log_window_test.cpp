@@ -4,6 +4,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
+#include <QWindow>
 
 #include "tests/ui/window_fixture.h"
 
@@ -113,6 +114,27 @@ TEST_F(InfoLog, ComesUpBesideTheWindowAndLeavesItTheKeys) {
   // Asked for by its menu entry, the log takes the keys.
   Trigger("mnuWindowErrorLog");
   EXPECT_TRUE(QTest::qWaitForWindowActive(&window->Log()));
+}
+
+// A main window that fills the screen leaves the log no room beside it: it comes up over the
+// window's foot. Window managers raise the window that gets the keys back, so a log that is a
+// window of its own ends up behind the main window, showing a strip; one the windowing system
+// knows as the main window's tool window stays in front of it.
+TEST_F(InfoLog, OverTheWindowItStaysInFrontOfIt) {
+  Start();
+  window->setGeometry(window->screen()->availableGeometry());
+  Settle();
+  ui.Answers = {MsgAnswer::Yes};
+  window->OpenFile(kExample);  // "Texture "hide.bmp" not found." brings the log up
+  Settle();
+  ASSERT_TRUE(window->Log().isVisible());
+  EXPECT_TRUE(window->Log().frameGeometry().intersects(window->frameGeometry()));
+  const QWindow* log = window->Log().windowHandle();
+  ASSERT_NE(log, nullptr);
+  EXPECT_EQ(log->transientParent(), window->windowHandle());
+  // Only these types carry their owner to the windowing system (WM_TRANSIENT_FOR, an owned
+  // window); a plain Qt::Window is an independent top-level window there.
+  EXPECT_TRUE(log->type() == Qt::Tool || log->type() == Qt::Dialog) << log->type();
 }
 
 TEST(InfoLogPlace, RightElseLeftElseBelow) {

@@ -164,6 +164,13 @@ TEST_F(PaintTools, HiddenBonesAreOutOfReachAndGrowShrinkMoveTheBorder) {
             static_cast<size_t>(window->State().TheModel.BoneCount()) + 1);
   EXPECT_FALSE(window->State().View.HiddenBones[5]);
   EXPECT_TRUE(window->State().View.HiddenBones[1]);
+  // The list says which bones are out of reach: their lines are greyed, the head's is not.
+  const QColor greyed = list->palette().color(QPalette::Disabled, QPalette::Text);
+  for (int i = 0; i < list->count(); ++i) {
+    const int bone = list->item(i)->data(Qt::UserRole).toInt();
+    EXPECT_EQ(list->item(i)->foreground().color() == greyed, bone > 0 && bone != 5)
+        << list->item(i)->text().toStdString();
+  }
   // A select drag over the whole view now reaches the head's vertices only.
   window->Editing().SelectBone(6);
   const int32_t head = Count(5);

@@ -156,6 +156,20 @@ TEST(CliCheck, ManyFilesAndFoldersGetASummaryLineEachAndATotal) {
       {"check", scratch.File("mod/good.vhm"), scratch.File("extra.vhm"), "--alias-dir", Aliases});
   EXPECT_EQ(passing.Exit, ExitOk);
   EXPECT_NE(passing.Out.find("checked 2 files: 2 passed, 0 failed\n"), std::string::npos);
+
+  // A folder with no model in it (a typing error, models one folder further down) checked
+  // nothing: a pipeline must not take that for a pass.
+  std::filesystem::create_directories(scratch.File("mod/sub"));
+  for (bool json : {false, true}) {
+    std::vector<std::string> args = {"check", scratch.File("mod/sub"), scratch.File("extra.vhm"),
+                                     "--alias-dir", Aliases};
+    if (json) args.push_back("--json");
+    test::CliRun empty = RunCliWith(args);
+    EXPECT_EQ(empty.Exit, ExitFailed) << json;
+    EXPECT_NE(empty.Err.find("kavernis-cli: '" + scratch.File("mod/sub") + "' holds no .vhm file\n"),
+              std::string::npos)
+        << empty.Err;
+  }
 }
 
 TEST(CliCheck, JsonGivesOneObjectPerFileWithTheCountsAndReasons) {
@@ -184,6 +198,29 @@ TEST(CliCheck, JsonGivesOneObjectPerFileWithTheCountsAndReasons) {
   EXPECT_NE(lines[1].find("\"passed\":true,\"read\":true,\"incomplete\":null"), std::string::npos)
       << lines[1];
   EXPECT_NE(lines[1].find("\"reasons\":[]"), std::string::npos);
+}
+
+// File names come from the system, which writes them in UTF-8: they go into the JSON as they
+// are, not taken for Latin-1 (which would make "ä" of "Mähne" into "Ã¤"); so do the log lines
+// that quote them. A name that is no UTF-8 at all is still read as Latin-1.
+TEST(CliCheck, JsonKeepsAUtf8FileNameAsItIs) {
+  test::ScratchFolder scratch;
+  const std::string named = scratch.File("M\xC3\xA4hne.vhm");
+  scratch.Write("M\xC3\xA4hne.vhm", Assigned());
+  const std::string missing = scratch.File("gr\xC3\xBCn.vhm");
+  const std::string latin1 = scratch.File("gr\xFCn.vhm");
+  test::CliRun run =
+      RunCliWith({"check", named, missing, latin1, "--json", "--alias-dir", Aliases});
+  std::vector<std::string> lines;
+  for (size_t at = 0, end; (end = run.Out.find('\n', at)) != std::string::npos; at = end + 1)
+    lines.push_back(run.Out.substr(at, end - at));
+  ASSERT_EQ(lines.size(), 3u) << run.Out;
+  EXPECT_EQ(lines[0].rfind("{\"file\":\"" + named + "\",\"passed\":true,", 0), 0u) << lines[0];
+  EXPECT_EQ(lines[1].rfind("{\"file\":\"" + missing + "\",\"passed\":false,", 0), 0u) << lines[1];
+  EXPECT_NE(lines[1].find("Cannot open file \\\"" + missing + "\\\""), std::string::npos)
+      << lines[1];
+  const std::string asUtf8 = scratch.File("gr\xC3\xBCn.vhm");
+  EXPECT_EQ(lines[2].rfind("{\"file\":\"" + asUtf8 + "\",\"passed\":false,", 0), 0u) << lines[2];
 }
 
 TEST(SkinCheck, ColocatedMeansEqualPositionsAndCountsOutOfRangeBonesAsUnassigned) {

@@ -45,6 +45,14 @@ TEST(CliReassign, MovesOneBonesVerticesOrTheUnassignedOnes) {
       {{"--from", "Tail", "--to", "ArmR03"}, ExitFailed, "no bone \"Tail\""},
       {{"--from", "ArmL02", "--to", "NONE"}, ExitFailed, "--to takes a bone"},
       {{"--from", "ArmL02"}, ExitUsage, "--to"},
+      // A bone of the other skeleton: the file would take it back as the bone of this skeleton
+      // with its joint number, not the bone named.
+      {{"--from", "ArmL02", "--to", "$J$ArmR03"},
+       ExitFailed,
+       "\"$J$ArmR03\" is a shadow bone; the skin mesh takes skin bones"},
+      {{"--shadow", "--from", "$J$ArmL02", "--to", "3"},
+       ExitFailed,
+       "\"ArmR03\" is a skin bone; the shadow mesh takes shadow bones"},
   };
   for (const auto& r : refusals) {
     std::vector<std::string> args = {"reassign", Creature, scratch.File("no.vhm")};

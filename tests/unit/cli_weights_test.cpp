@@ -75,6 +75,31 @@ TEST(CliWeights, LoadAsksItsQuestionsOnStderrAndOnlyYesGoesOn) {
   }
 }
 
+// A weights file that ends before the records its header counts (a copy cut short) is refused
+// as a cut model is: nothing is written unless --partial, which goes on with what was read.
+TEST(CliWeights, LoadRefusesAWeightsFileCutShortUnlessPartial) {
+  ScratchFolder folder;
+  const std::string Example = ExampleIn(folder);
+  std::string wif = WifBytes(Loaded(Example), 1);
+  wif.replace(40 + 12, 2, std::string("\x01\x00", 2));  // vertex 1 to bone 1
+  folder.Write("cut.wif", wif.substr(0, 40 + 14 + 5));      // one record and a piece
+  std::vector<std::string> args{"weights-load", Example, folder.File("cut.wif"),
+                                folder.File("out.vhm")};
+  ToolRun run = RunTool(args);
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_EQ(run.Err, "kavernis-cli: '" + folder.File("cut.wif") +
+                         "' ends after 1 of 3 records; --partial goes on with what was read\n");
+  EXPECT_FALSE(std::filesystem::exists(folder.File("out.vhm")));
+
+  args.push_back("--partial");
+  run = RunTool(args);
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_NE(run.Err.find("The weights file ends after 1 of 3 records"), std::string::npos)
+      << run.Err;
+  EXPECT_EQ(Loaded(folder.File("out.vhm")).Meshes[1].VertexBones.Raw(),
+            (std::vector<int16_t>{1, 1, 0}));
+}
+
 TEST(CliWeights, BadUsageAndMissingFiles) {
   ScratchFolder folder;
   const std::string Example = ExampleIn(folder);

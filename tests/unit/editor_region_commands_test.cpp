@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "editor/commands.h"
+#include "model/vhm_writer.h"
 #include "tests/support/choosers_fake.h"
 #include "tests/support/fakes.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/support/weights_models.h"
 
 namespace kav {
@@ -124,6 +126,48 @@ TEST_F(RegionCommands, CleanUpAndTransferReportToTheLogAndStatus) {
             (std::vector<std::string>{"Cleaned up 1 vertices: 0 at seams, 1 in 1 islands.",
                                       "  B: +1 -0", "  C: +0 -1"}));
   EXPECT_EQ(heard.back(), "Clean Up Assignments");
+}
+
+// Load Weights from Model with a source that is no whole model: a text with no model block
+// stops at the loader's box (not a second one about a missing skin), and a source cut short is
+// taken only when the user says so (No is the default), as kavernis-cli transfer takes it only
+// with --partial.
+TEST_F(RegionCommands, LoadWeightsFromModelAsksBeforeTakingACutSourceAndStopsAtProse) {
+  test::ScratchFolder scratch;
+  Model source = StripModel();
+  for (int16_t& b : source.Meshes[1].VertexBones) b = 3;
+  test::ScriptedUi quiet;
+  ASSERT_TRUE(WriteVHM(source, scratch.File("source.vhm"), quiet));
+  const std::string whole = test::ScratchFolder::Read(scratch.File("source.vhm"));
+  scratch.Write("cut.vhm", whole.substr(0, whole.find(" f = ", whole.find(" f = ") + 1)));
+  scratch.Write("notes.vhm", "skin takes the bone of the nearest point\r\n");
+  std::string dialogPath;
+  const std::vector<int16_t> start = Bones();
+
+  ui.Files = {scratch.File("notes.vhm")};
+  TransferWeightsAsking(editor, dialogPath);
+  ASSERT_EQ(ui.Messages.size(), 1u);
+  EXPECT_EQ(ui.Messages[0].Text, "The file holds no model blocks.");
+  EXPECT_EQ(Bones(), start);
+
+  ui.Messages.clear();
+  ui.Files = {scratch.File("cut.vhm")};
+  ui.Answers = {MsgAnswer::No};
+  TransferWeightsAsking(editor, dialogPath);
+  ASSERT_EQ(ui.Messages.size(), 2u);
+  EXPECT_EQ(ui.Messages[0].Text.rfind("The file ends inside the block of skin", 0), 0u);
+  EXPECT_EQ(ui.Messages[1].Text,
+            "The model was not read whole. Take the weights from the part that was read?");
+  EXPECT_EQ(ui.Messages[1].Buttons, MsgButtons::YesNoDefaultNo);
+  EXPECT_EQ(Bones(), start);
+  EXPECT_TRUE(heard.empty());
+
+  ui.Messages.clear();
+  ui.Files = {scratch.File("cut.vhm")};
+  ui.Answers = {MsgAnswer::Yes};
+  TransferWeightsAsking(editor, dialogPath);
+  EXPECT_EQ(heard, std::vector<std::string>{"Load Weights from Model"});
+  EXPECT_EQ(Bones(), std::vector<int16_t>(6, 3));
 }
 
 }  // namespace

@@ -274,6 +274,26 @@ TEST_F(LoadTest, FileWithoutModelBlocksIsReportedAndTheLineHandedBack) {
   EXPECT_EQ(ui.Messages[0].Text, "The file holds no model blocks.");
 }
 
+TEST_F(LoadTest, ProseWhoseLinesBeginWithKeywordsLeavesNoRecordsAndAsksNothingMore) {
+  // A README opened by mistake: lines that begin with "bone" or "skin" are header lines to the
+  // reader, but none opens a block. Such a text is no model, so no bone, skin or material of it
+  // stays, and no box about its "skin" lacking an instance follows the one that says so.
+  model.Bones.Append().Name = "Kept01";  // loading appends: what was there stays
+  const std::string prose = CrLf({"About the tool", "bone of most of their edge neighbours;",
+                                  "skin takes the bone of the nearest point", "material \"hide\"",
+                                  "instance names the mesh"});
+  ASSERT_TRUE(Load(Write("readme.vhm", prose)));
+  ASSERT_EQ(ui.Messages.size(), 1u);
+  EXPECT_EQ(ui.Messages[0].Text, "The file holds no model blocks.");
+  EXPECT_EQ(report.Lines, (std::vector<std::string>{"The file holds no model blocks."}));
+  EXPECT_EQ(model.BoneCount(), 1);
+  EXPECT_EQ(model.Bones[1].Name, "Kept01");
+  EXPECT_EQ(model.MeshCount() + model.MaterialCount() + model.InstanceCount(), 0);
+  EXPECT_EQ(model.SkinMesh, 0);
+  ASSERT_FALSE(report.Statuses.empty());
+  EXPECT_EQ(report.Statuses.back(), "toolhelp=Ready...");
+}
+
 TEST_F(LoadTest, NumberBeyondTheFloatRangeFailsTheLoad) {
   EXPECT_FALSE(
       Load(Write("big.vhm", CrLf({"mesh \"m\"", "{", " v = (0,0,0)", " v = (1,2,1E39)", "}"}))));

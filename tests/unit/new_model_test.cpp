@@ -184,5 +184,22 @@ TEST_F(NewModelFixture, AFailedLoadClearsTheModelAndKeepsTheChoices) {
   }
 }
 
+// A text with no model block given as the skin model (a README, a note) is no skin model: after
+// the loader's box, the new model fails as with a broken file, instead of asking for a skin
+// among the preset's meshes alone.
+TEST_F(NewModelFixture, ASkinModelFileWithoutModelBlocksFailsTheNewModel) {
+  folder.Write("notes.vhm", "skin takes the bone of the nearest point\r\nbone of most\r\n");
+  Choose(1, "notes.vhm");
+  choosers.MeshAnswers = {1};
+  EXPECT_FALSE(dialog.Ok(model, Services(), host, choosers, true));
+  ASSERT_EQ(ui.Messages.size(), 2u);
+  EXPECT_EQ(ui.Messages[0].Text, "The file holds no model blocks.");
+  EXPECT_EQ(ui.Messages[1].Text,
+            "Cannot load skin model file. Please verify the content of this file.");
+  EXPECT_EQ(host.Calls, (std::vector<std::string>{"hide"}));
+  EXPECT_EQ(model.MeshCount() + model.BoneCount() + model.InstanceCount(), 0);
+  EXPECT_TRUE(choosers.MeshShown.empty());
+}
+
 }  // namespace
 }  // namespace kav
