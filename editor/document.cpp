@@ -82,8 +82,14 @@ bool Document::CloseFile() {
 
 void Document::OpenFile(const std::string& path) {
   if (!FileExists(path)) {
-    services_.Dialogs.MessageBox("Cannot find file \"" + path + "\".", MsgIcon::Exclamation,
-                                 MsgButtons::Ok);
+    // Something that is there but is no file to read (a pipe, a device, a folder) is named for
+    // what it is: "cannot find" would send the user looking for a file that exists.
+    std::string error;
+    const bool there = !RealPath(path).empty();
+    if (there) OpenOrdinaryFile(path, error);
+    services_.Dialogs.MessageBox(
+        there && !error.empty() ? error + "." : "Cannot find file \"" + path + "\".",
+        MsgIcon::Exclamation, MsgButtons::Ok);
     return;
   }
   const LoadOutcome loaded = Read(path);

@@ -283,6 +283,23 @@ TEST(DocumentCommands, OpenFileReportsAMissingFile) {
   EXPECT_EQ(s.host.Loads, 0);
 }
 
+// A pipe or a folder is there, but is no file to read: it is named for what it is, and nothing
+// waits for a writer.
+TEST(DocumentCommands, OpenFileNamesWhatIsThereButIsNoFile) {
+  TempFolder dir;
+  const std::string fifo = dir / "pipe.vhm", folder = dir / "folder.vhm";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::filesystem::create_directory(folder);
+  for (const std::string& path : {fifo, folder}) {
+    Session s;
+    s.doc.OpenFile(path);
+    ASSERT_EQ(s.ui.Messages.size(), 1u) << path;
+    EXPECT_EQ(s.ui.Messages[0].Text, "Cannot read file \"" + path + "\": not an ordinary file.");
+    EXPECT_EQ(s.host.Loads, 0);
+    EXPECT_FALSE(s.state.FileOpen);
+  }
+}
+
 TEST(DocumentCommands, DropOpensOnlyExistingModelFilesWhateverTheCase) {
   TempFolder dir;
   std::string upper = dir / "RAPTOR.VHM", text = dir / "raptor.txt";
