@@ -47,6 +47,10 @@ int main() {
       fs::temp_directory_path() / ("kav_check_many_" + std::to_string(::getpid()));
   fs::remove_all(folder);
   fs::create_directories(folder);
+  // A mod's folder holds its textures beside its models, as the sample's folder does.
+  for (const char* bitmap :
+       {"raptor_body.bmp", "raptor_limbs.bmp", "raptor_crest.bmp", "raptor_crest_alpha.bmp"})
+    fs::copy_file(fs::path(KAV_SAMPLES_DIR) / bitmap, folder / bitmap);
   for (int i = 0; i < Copies; ++i)
     fs::copy_file(KAV_SAMPLES_DIR "/raptor.vhm", folder / ("raptor" + std::to_string(i) + ".vhm"));
 
