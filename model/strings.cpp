@@ -1,6 +1,7 @@
 #include "model/strings.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -194,6 +195,24 @@ constexpr char kDigitPairs[] =
 
 inline void TwoDigits(char* p, uint32_t value) { std::memcpy(p, kDigitPairs + 2 * value, 2); }
 
+// The seven digits of a mantissa (10^6 to 10^7 - 1) as ASCII followed by a '0', the first
+// digit in the lowest byte. mantissa / 10^6 is held as a fixed-point number with 52 bits after
+// the point (the factor rounded up, an error far below one unit of the seventh digit, which
+// is exact), and each multiplication by 100 brings the next two digits before the point.
+inline uint64_t SevenDigitsWord(uint32_t mantissa) {
+  constexpr uint64_t kFraction = (uint64_t{1} << 52) - 1;
+  uint64_t y = mantissa * uint64_t{4503599628};  // ceil(2^52 / 10^6)
+  uint64_t word = '0' + (y >> 52);
+  for (int i = 0; i < 3; ++i) {
+    y = (y & kFraction) * 100;
+    const char* pair = kDigitPairs + 2 * (y >> 52);
+    word |= (uint64_t{static_cast<unsigned char>(pair[0])} |
+             uint64_t{static_cast<unsigned char>(pair[1])} << 8)
+            << (8 + 16 * i);
+  }
+  return word | uint64_t{'0'} << 56;
+}
+
 // The number text of a nonzero finite float the quick way, or nullptr where the quick way
 // cannot be sure of the last digit (std::to_chars decides those).
 //
@@ -214,8 +233,8 @@ char* QuickNumberText(char* p, float value) {
   const int binaryExponent = static_cast<int>((bits >> 52) & 0x7ff) - 1023;
   int exponent = (binaryExponent * 78913) >> 18;
   if (exponent + 1 - kFirstPower < static_cast<int>(kPowersOfTen.size()) &&
-      exponent + 1 >= kFirstPower && a >= kPowersOfTen[exponent + 1 - kFirstPower])
-    ++exponent;
+      exponent + 1 >= kFirstPower)
+    exponent += a >= kPowersOfTen[exponent + 1 - kFirstPower];  // no branch: it goes either way
   uint32_t mantissa = 0;
   for (int tries = 0;; ++tries) {
     const int scale = 6 - exponent;
@@ -234,36 +253,51 @@ char* QuickNumberText(char* p, float value) {
       break;
     }
   }
-  // The seven digits, and eight bytes beyond them that the copies below may read.
+  // The seven digits and a '0', and eight bytes beyond them that the copies below may read.
+  const uint64_t lanes = SevenDigitsWord(mantissa);
+  // The last digit that is not '0' (the first digit never is): trailing zeros are dropped.
+  const int significant = 8 - std::countl_zero(lanes ^ 0x3030303030303030u) / 8;
+  const uint64_t word = std::endian::native == std::endian::big ? __builtin_bswap64(lanes) : lanes;
   char digits[16];
-  const uint32_t low = mantissa % 1000000;
-  digits[0] = static_cast<char>('0' + mantissa / 1000000);
-  TwoDigits(digits + 1, low / 10000);
-  TwoDigits(digits + 3, low / 100 % 100);
-  TwoDigits(digits + 5, low % 100);
-  std::memset(digits + 7, '0', 9);
-  int significant = 7;
-  if (low == 0)
-    significant = 1;
-  else
-    while (digits[significant - 1] == '0') --significant;
+  std::memcpy(digits, &word, 8);
+  std::memcpy(digits + 8, &word, 8);
 
-  if (value < 0) *p++ = '-';
-  if (exponent >= 0 && exponent <= 6) {
-    std::memcpy(p, digits, 8);
-    p += exponent + 1;
-    if (significant > exponent + 1) {
-      *p = '.';
-      std::memcpy(p + 1, digits + exponent + 1, 8);
-      p += significant - exponent;
+  // The sign, written always and kept when negative: a branch here would go either way.
+  *p = '-';
+  p += value < 0;
+  if constexpr (false) {
+    if (exponent >= -4 && exponent <= 6) {
+      // Plain notation without a branch on the layout: below 1 the digits follow "0." and
+      // -exponent - 1 zeros, which is the layout of a number of one whole digit whose digits
+      // begin with -exponent zeros.
+      const int zeros = exponent < 0 ? -exponent : 0;
+      const int whole = exponent < 0 ? 1 : exponent + 1;  // digits before the point
+      const int count = significant + zeros;
+      const unsigned __int128 all = (static_cast<unsigned __int128>(lanes) << (8 * zeros)) |
+                                    (0x30303030u & ((uint64_t{1} << (8 * zeros)) - 1));
+      const unsigned __int128 fraction = all >> (8 * whole);
+      std::memcpy(p, &all, 16);
+      p[whole] = '.';
+      std::memcpy(p + whole + 1, &fraction, 16);
+      return p + (count > whole ? count + 1 : whole);
     }
-    return p;
-  }
-  if (exponent < 0 && exponent >= -4) {
-    std::memcpy(p, "0.000000", 8);
-    p += 1 - exponent;
-    std::memcpy(p, digits, 8);
-    return p + significant;
+  } else {
+    if (exponent >= 0 && exponent <= 6) {
+      std::memcpy(p, digits, 8);
+      p += exponent + 1;
+      if (significant > exponent + 1) {
+        *p = '.';
+        std::memcpy(p + 1, digits + exponent + 1, 8);
+        p += significant - exponent;
+      }
+      return p;
+    }
+    if (exponent < 0 && exponent >= -4) {
+      std::memcpy(p, "0.000000", 8);
+      p += 1 - exponent;
+      std::memcpy(p, digits, 8);
+      return p + significant;
+    }
   }
   *p = digits[0];
   p[1] = '.';

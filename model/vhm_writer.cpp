@@ -1,13 +1,9 @@
 #include "model/vhm_writer.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 #include "model/strings.h"
@@ -16,50 +12,67 @@
 namespace kav {
 namespace {
 
-// The text is written straight into a buffer sized for the longest text the model can give
-// (every number at its longest), line by line through a pointer: no appends, no growing.
-// Each number may overwrite up to NumberRoom bytes past its end, so the bound keeps that much
-// room at the end.
-constexpr size_t kMaxInt = 6;  // "-32768"
+// The text is made line by line through a pointer into a small buffer that stays in the
+// processor's cache, and handed to the string in large pieces: no short appends, and the
+// string, given its largest possible size at the start, never grows by copying itself. A line
+// of known shape takes its room first (TextOut::Begin) and then writes unchecked through a
+// Line, a pointer of its own that the compiler keeps in a register (a pointer held in the
+// writer itself would be read again after every byte stored: a char may alias anything). A
+// text of any length (a name) goes through TextOut::Text. Each number may overwrite up to
+// NumberRoom bytes past its end, which the room of a line allows for.
+constexpr size_t kMaxInt = 6;      // "-32768"
+constexpr size_t kLineRoom = 128;  // the longest fixed-shape line, its numbers' overwriting too
+constexpr size_t kChunk = 32768;
 
-class TextOut {
- public:
-  explicit TextOut(char* at) : p_(at) {}
-  char* End() const { return p_; }
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Two digits as they lie in memory, the first in the lower byte (little-endian).
+inline uint64_t Pair(uint64_t value) {
+  uint16_t pair;
+  std::memcpy(&pair, kDigitPairs + 2 * value, 2);
+  return pair;
+}
+
+struct Line {
+  char* p;
 
   template <size_t N>
   void Put(const char (&literal)[N]) {
-    std::memcpy(p_, literal, N - 1);
-    p_ += N - 1;
+    std::memcpy(p, literal, N - 1);
+    p += N - 1;
   }
   void Put(std::string_view text) {
-    std::memcpy(p_, text.data(), text.size());
-    p_ += text.size();
+    std::memcpy(p, text.data(), text.size());
+    p += text.size();
   }
-  void Char(char c) { *p_++ = c; }
-  void Number(float value) { p_ = WriteNumber(p_, value); }
+  void Char(char c) { *p++ = c; }
+  void Number(float value) { p = WriteNumber(p, value); }
 
-  // A whole number within 16 bits.
+  // A whole number within 16 bits. The five digits come at once (value / 10^4 in fixed point
+  // with 48 bits after the point, two digits before it at each multiplication by 100), and
+  // the leading zeros are shifted out: no branch on the length, which varies from one index
+  // to the next.
   void Int(int32_t value) {
-    if (value < 0) {
-      *p_++ = '-';
-      value = -value;
-    }
-    const auto u = static_cast<uint32_t>(value);
-    if (u < 10) {
-      *p_++ = static_cast<char>('0' + u);
-    } else if (u < 100) {
-      TwoDigits(u);
-    } else if (u < 1000) {
-      *p_++ = static_cast<char>('0' + u / 100);
-      TwoDigits(u % 100);
-    } else if (u < 10000) {
-      TwoDigits(u / 100);
-      TwoDigits(u % 100);
+    *p = '-';
+    p += value < 0;
+    const auto u = static_cast<uint32_t>(value < 0 ? -value : value);
+    if constexpr (std::endian::native == std::endian::little) {
+      constexpr uint64_t kFraction = (uint64_t{1} << 48) - 1;
+      uint64_t y = u * uint64_t{28147497672};  // ceil(2^48 / 10^4)
+      uint64_t word = '0' + (y >> 48);
+      y = (y & kFraction) * 100;
+      word |= Pair(y >> 48) << 8;
+      y = (y & kFraction) * 100;
+      word |= Pair(y >> 48) << 24;
+      const int length = 1 + (u >= 10) + (u >= 100) + (u >= 1000) + (u >= 10000);
+      word >>= 8 * (5 - length);
+      std::memcpy(p, &word, 8);
+      p += length;
     } else {
-      *p_++ = static_cast<char>('0' + u / 10000);
-      TwoDigits(u / 100 % 100);
-      TwoDigits(u % 100);
+      p = std::to_chars(p, p + kMaxInt, u).ptr;
     }
   }
 
@@ -82,40 +95,76 @@ class TextOut {
     Int(t[2]);
     Char(')');
   }
+};
 
+class TextOut {
+ public:
+  explicit TextOut(std::string& out) : out_(out), p_(buffer_) {}
+  void Finish() { Flush(); }
+
+  // A line with room for n bytes.
+  Line Begin(size_t n = kLineRoom) {
+    if (static_cast<size_t>(buffer_ + kChunk - p_) < n) Flush();
+    return Line{p_};
+  }
+  void End(const Line& line) { p_ = line.p; }
+
+  void Text(std::string_view text) {
+    if (text.size() > kChunk / 2) {
+      Flush();
+      out_.append(text);
+      return;
+    }
+    Line line = Begin(text.size());
+    line.Put(text);
+    End(line);
+  }
+  template <size_t N>
+  void Put(const char (&literal)[N]) {
+    static_assert(N <= kLineRoom);
+    Line line = Begin();
+    line.Put(literal);
+    End(line);
+  }
+
+  // keyword and key: short words of the writer's own.
   void Header(std::string_view keyword, std::string_view name) {
-    Put(keyword);
-    Put(" \"");
-    Put(name);
+    Line line = Begin();
+    line.Put(keyword);
+    line.Put(" \"");
+    End(line);
+    Text(name);
     Put("\"\r\n{\r\n");
   }
   void EndBlock() { Put("}\r\n\r\n"); }
   void QuotedKey(std::string_view key, std::string_view value) {
-    Char(' ');
-    Put(key);
-    Put(" = \"");
-    Put(value);
+    Line line = Begin();
+    line.Char(' ');
+    line.Put(key);
+    line.Put(" = \"");
+    End(line);
+    Text(value);
     Put("\"\r\n");
   }
   void TripleKey(std::string_view key, const Vec3& v) {
-    Char(' ');
-    Put(key);
-    Put(" = ");
-    Triple(v);
-    Put("\r\n");
+    Line line = Begin();
+    line.Char(' ');
+    line.Put(key);
+    line.Put(" = ");
+    line.Triple(v);
+    line.Put("\r\n");
+    End(line);
   }
 
  private:
-  void TwoDigits(uint32_t value) {
-    static constexpr char kPairs[] =
-        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-        "8081828384858687888990919293949596979899";
-    std::memcpy(p_, kPairs + 2 * value, 2);
-    p_ += 2;
+  void Flush() {
+    out_.append(buffer_, p_);
+    p_ = buffer_;
   }
 
+  std::string& out_;
   char* p_;
+  char buffer_[kChunk];
 };
 
 // The longest lines of each kind, every number at its longest.
@@ -147,9 +196,9 @@ void CheckLength(const List1<T>& list, const char* what) {
     throw FormatError{std::string("too many ") + what + " to write (at most 32767)"};
 }
 
-// The most bytes the model's text can take, with room for the last number's overwriting.
+// The most bytes the model's text can take.
 size_t TextBound(const Model& model) {
-  size_t n = 64 + NumberRoom;
+  size_t n = 64;
   for (const Material& m : model.Materials)
     n += kHeaderExtra + m.Name.size() + 3 * 24 + m.ColorMap.size() + m.OpacityMap.size() +
          m.BumpMap.size() + 8;
@@ -184,14 +233,16 @@ void WriteMesh(TextOut& out, const Model& model, int32_t index,
     const Vec3& p = mesh.Vertices[v];
     CheckFinite(p,
                 [&] { return "vertex " + std::to_string(v) + " of " + Named("mesh", mesh.Name); });
-    out.Put(" v = ");
-    out.Triple(p);
+    Line line = out.Begin();
+    line.Put(" v = ");
+    line.Triple(p);
     if (asSkin) {
       const int16_t* bone = mesh.VertexBones.At(v);
-      out.Char(',');
-      out.Int(bone && model.IsValidBone(*bone) ? joints[static_cast<size_t>(*bone)] : -1);
+      line.Char(',');
+      line.Int(bone && model.IsValidBone(*bone) ? joints[static_cast<size_t>(*bone)] : -1);
     }
-    out.Put("\r\n");
+    line.Put("\r\n");
+    out.End(line);
   }
   for (int32_t i = 1; i <= mesh.TexCoordCount(); ++i) {
     const TexCoord& t = mesh.TexCoords[i];
@@ -200,11 +251,13 @@ void WriteMesh(TextOut& out, const Model& model, int32_t index,
     };
     CheckFinite(t.u, what);
     CheckFinite(t.v, what);
-    out.Put(" t = (");
-    out.Number(t.u);
-    out.Char(',');
-    out.Number(t.v);
-    out.Put(")\r\n");
+    Line line = out.Begin();
+    line.Put(" t = (");
+    line.Number(t.u);
+    line.Char(',');
+    line.Number(t.v);
+    line.Put(")\r\n");
+    out.End(line);
   }
   for (int32_t i = 1; i <= mesh.NormalCount(); ++i) {
     CheckFinite(mesh.Normals[i],
@@ -212,27 +265,29 @@ void WriteMesh(TextOut& out, const Model& model, int32_t index,
     out.TripleKey("n", mesh.Normals[i]);
   }
   for (const Face& f : mesh.Faces) {
-    out.Put(" f = ");
-    out.IndexTriple(f.VertexIndex);
-    out.Char(',');
-    out.IndexTriple(f.TexCoordIndex);
-    out.Char(',');
-    out.IndexTriple(f.NormalIndex);
-    out.Char(',');
-    out.Int(f.MaterialRefIndex);
-    out.Put("\r\n");
+    Line line = out.Begin();
+    line.Put(" f = ");
+    line.IndexTriple(f.VertexIndex);
+    line.Char(',');
+    line.IndexTriple(f.TexCoordIndex);
+    line.Char(',');
+    line.IndexTriple(f.NormalIndex);
+    line.Char(',');
+    line.Int(f.MaterialRefIndex);
+    line.Put("\r\n");
+    out.End(line);
   }
   out.EndBlock();
 }
 
-// Writes the model's text at `at`, which has room for TextBound(model) bytes; returns its end.
-char* WriteText(const Model& model, char* at) {
+void WriteText(const Model& model, std::string& text) {
   CheckLength(model.Materials, "materials");
   CheckLength(model.Bones, "bones");
   CheckLength(model.Meshes, "meshes");
   CheckLength(model.Instances, "instances");
 
-  TextOut out(at);
+  text.reserve(TextBound(model));
+  TextOut out(text);
   out.Put("fileinfo\r\n{\r\n formatversion = 1.0.2\r\n}\r\n\r\n");
 
   for (const Material& m : model.Materials) {
@@ -255,7 +310,7 @@ char* WriteText(const Model& model, char* at) {
     out.TripleKey("position", b.Position);
     out.TripleKey("rotation", b.Rotation);
     if (!b.ExtraLines.empty()) {
-      out.Put(b.ExtraLines);
+      out.Text(b.ExtraLines);
       out.Put("\r\n");
     }
     out.EndBlock();
@@ -271,31 +326,28 @@ char* WriteText(const Model& model, char* at) {
     out.QuotedKey("mesh", inst.MeshName);
     out.TripleKey("position", inst.Position);
     out.TripleKey("rotation", inst.Rotation);
-    out.Put(" scale = ");
-    out.Number(inst.Scale);
-    out.Put("\r\n");
+    Line line = out.Begin();
+    line.Put(" scale = ");
+    line.Number(inst.Scale);
+    line.Put("\r\n");
+    out.End(line);
     out.EndBlock();
   }
-  return out.End();
+  out.Finish();
 }
 
 }  // namespace
 
 std::string VhmText(const Model& model) {
-  std::string out(TextBound(model), '\0');
-  out.resize(static_cast<size_t>(WriteText(model, out.data()) - out.data()));
-  return out;
+  std::string text;
+  WriteText(model, text);
+  return text;
 }
 
 bool WriteVHM(const Model& model, const std::string& path, Ui& ui, SystemCalls& calls) {
   std::string description;
   try {
-    // A buffer of its own rather than a string: its pages need not be cleared first.
-    const std::unique_ptr<char[]> text(new char[TextBound(model)]);
-    const char* end = WriteText(model, text.get());
-    if (WriteWholeFile(path, std::string_view(text.get(), static_cast<size_t>(end - text.get())),
-                       description, calls))
-      return true;
+    if (WriteWholeFile(path, VhmText(model), description, calls)) return true;
   } catch (const FormatError& e) {
     description = e.Description;
   } catch (const std::bad_alloc&) {
