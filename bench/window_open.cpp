@@ -111,9 +111,8 @@ int main(int argc, char** argv) {
       "  window, the open command (load, lists, caption):       %7.2f ms (median)\n"
       "  window, until the model is painted (llvmpipe here):    %7.2f ms (median)\n"
       "  ratio  open command / LoadVHM, median of the pairs: %.2f  (<= 1.1: %s)\n"
-      "  ratio  until painted / LoadVHM, median of the pairs: %.2f  (the first frame of the "
-      "software renderer, not loading)\n",
+      "  ratio  until painted / LoadVHM, median of the pairs: %.2f  (<= 1.3: %s)\n",
       Median(load) * 1e3, load.size(), Median(returned) * 1e3, Median(window) * 1e3, command,
-      command <= 1.1 ? "met" : "MISSED", r);
+      command <= 1.1 ? "met" : "MISSED", r, r <= 1.3 ? "met" : "MISSED");
   return 0;
 }
