@@ -119,7 +119,7 @@ struct LineScan {
       digits += static_cast<int>(p - fraction) - held;
     }
     if (digits == 0) return false;
-    if (p < end && (*p == 'E' || *p == 'e' || *p == 'D' || *p == 'd')) {
+    if (p < end && ((*p | 0x20) == 'e' || (*p | 0x20) == 'd')) {  // either case
       const char* e = p + 1;
       bool negativeExponent = false;
       if (e < end && (*e == '+' || *e == '-')) negativeExponent = *e++ == '-';
