@@ -227,6 +227,8 @@ void frmMain::InitView() {
 void frmMain::ResizeView(int width, int height) {
   double ratio = picMain_->devicePixelRatioF();
   ResizeViewport(state_.GL, Nearest16(width * ratio), Nearest16(height * ratio), ratio);
+  // Once per context, at its first size (the window's start): the renderer's first frame.
+  if (!state_.GL.WarmedUp) WarmUpFrame(state_.GL, state_.View, state_.Edit);
 }
 
 void frmMain::PaintView() {

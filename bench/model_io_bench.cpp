@@ -3,6 +3,7 @@
 //
 //   kav_bench [google benchmark flags]     (bench/run builds it in Release and runs it)
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <tiny_obj_loader.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -52,6 +54,8 @@ struct Files {
 };
 Files* files = nullptr;
 
+size_t YardstickText(const Model& model, std::vector<char>& buffer);
+
 void MakeFiles() {
   files = new Files;
   char pattern[] = "/tmp/kav_bench_XXXXXX";
@@ -76,6 +80,10 @@ void MakeFiles() {
   if (!LoadVHM(files->Loaded, files->VhmPath, {report, ui, textures, selection}))
     throw std::runtime_error("the largest model does not load");
   files->ObjText = ObjText(files->Loaded.Meshes[1]);
+  std::vector<char> yardstick;
+  const size_t size = YardstickText(files->Loaded, yardstick);
+  if (std::string_view(yardstick.data(), size) != files->VhmText)
+    throw std::runtime_error("the to_chars yardstick does not make the writer's text");
   write(files->ObjPath, files->ObjText);
 }
 
@@ -228,6 +236,161 @@ void BM_WriteVHM(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(files->VhmText.size()));
 }
 
+// The yardsticks of the writer: the same text made the plain way, std::to_chars for every
+// number into a buffer of the right size (literals copied, no appends), and that text written
+// to a file with the same care as WriteVHM (a temporary file, fsync, rename, the folder
+// synced). MakeFiles checks that it is the same text.
+class ToCharsText {
+ public:
+  explicit ToCharsText(char* at) : p_(at) {}
+  char* End() const { return p_; }
+  void Put(std::string_view s) {
+    std::memcpy(p_, s.data(), s.size());
+    p_ += s.size();
+  }
+  void Number(float value) {
+    if (value == 0.0f) {
+      *p_++ = '0';
+      return;
+    }
+    char* start = p_;
+    p_ = std::to_chars(p_, p_ + 32, value, std::chars_format::general, 7).ptr;
+    for (char* c = start; c != p_; ++c)
+      if (*c == 'e') *c = 'E';
+  }
+  void Int(int value) { p_ = std::to_chars(p_, p_ + 16, value).ptr; }
+  void Triple(const Vec3& v) {
+    Put("(");
+    Number(v.x);
+    Put(",");
+    Number(-v.z);
+    Put(",");
+    Number(v.y);
+    Put(")");
+  }
+  void Indices(const std::array<int16_t, 3>& t) {
+    Put("(");
+    Int(t[0]);
+    Put(",");
+    Int(t[1]);
+    Put(",");
+    Int(t[2]);
+    Put(")");
+  }
+
+ private:
+  char* p_;
+};
+
+// The text of a model as the writer lays it out (materials with a colour map only, bones
+// without kept lines: what the largest model holds).
+size_t YardstickText(const Model& model, std::vector<char>& buffer) {
+  size_t bound = 4096;
+  for (const Mesh& m : model.Meshes)
+    bound += 128u * static_cast<size_t>(m.VertexCount() + m.NormalCount() + m.TexCoordCount() +
+                                        m.FaceCount());
+  if (buffer.size() < bound) buffer.resize(bound);
+  ToCharsText out(buffer.data());
+  out.Put("fileinfo\r\n{\r\n formatversion = 1.0.2\r\n}\r\n\r\n");
+  for (const Material& m : model.Materials) {
+    out.Put("material \"" + m.Name + "\"\r\n{\r\n");
+    if (!m.ColorMap.empty()) out.Put(" colormap = \"" + m.ColorMap + "\"\r\n");
+    out.Put("}\r\n\r\n");
+  }
+  std::vector<int> joints(static_cast<size_t>(model.BoneCount()) + 1);
+  for (int32_t k = 1; k <= model.BoneCount(); ++k) {
+    const Bone& b = model.Bones[k];
+    joints[static_cast<size_t>(k)] = JointNumber(b.Name);
+    out.Put("bone \"" + b.Name + "\"\r\n{\r\n position = ");
+    out.Triple(b.Position);
+    out.Put("\r\n rotation = ");
+    out.Triple(b.Rotation);
+    out.Put("\r\n}\r\n\r\n");
+  }
+  for (int32_t i = 1; i <= model.MeshCount(); ++i) {
+    const Mesh& mesh = model.Meshes[i];
+    out.Put((mesh.IsSkin ? "skin \"" : "mesh \"") + mesh.Name + "\"\r\n{\r\n");
+    for (const MaterialRef& ref : mesh.MaterialRefs) out.Put(" m = \"" + ref.Name + "\"\r\n");
+    for (int32_t v = 1; v <= mesh.VertexCount(); ++v) {
+      out.Put(" v = ");
+      out.Triple(mesh.Vertices[v]);
+      if (mesh.IsSkin) {
+        out.Put(",");
+        const int16_t bone = mesh.VertexBones[v];
+        out.Int(model.IsValidBone(bone) ? joints[static_cast<size_t>(bone)] : -1);
+      }
+      out.Put("\r\n");
+    }
+    for (const TexCoord& t : mesh.TexCoords) {
+      out.Put(" t = (");
+      out.Number(t.u);
+      out.Put(",");
+      out.Number(t.v);
+      out.Put(")\r\n");
+    }
+    for (const Vec3& n : mesh.Normals) {
+      out.Put(" n = ");
+      out.Triple(n);
+      out.Put("\r\n");
+    }
+    for (const Face& f : mesh.Faces) {
+      out.Put(" f = ");
+      out.Indices(f.VertexIndex);
+      out.Put(",");
+      out.Indices(f.TexCoordIndex);
+      out.Put(",");
+      out.Indices(f.NormalIndex);
+      out.Put(",");
+      out.Int(f.MaterialRefIndex);
+      out.Put("\r\n");
+    }
+    out.Put("}\r\n\r\n");
+  }
+  for (const Instance& inst : model.Instances) {
+    out.Put("instance \"" + inst.Name + "\"\r\n{\r\n mesh = \"" + inst.MeshName +
+            "\"\r\n position = ");
+    out.Triple(inst.Position);
+    out.Put("\r\n rotation = ");
+    out.Triple(inst.Rotation);
+    out.Put("\r\n scale = ");
+    out.Number(inst.Scale);
+    out.Put("\r\n}\r\n\r\n");
+  }
+  return static_cast<size_t>(out.End() - buffer.data());
+}
+
+bool YardstickWrite(const Model& model, const std::string& path) {
+  static std::vector<char> buffer;
+  const size_t size = YardstickText(model, buffer);
+  const std::string temporary = path + ".yardstick.tmp";
+  std::FILE* f = std::fopen(temporary.c_str(), "wb");
+  if (!f) return false;
+  bool ok = std::fwrite(buffer.data(), 1, size, f) == size && std::fflush(f) == 0 &&
+            ::fsync(::fileno(f)) == 0;
+  ok = std::fclose(f) == 0 && ok;
+  ok = ok && std::rename(temporary.c_str(), path.c_str()) == 0;
+  const int folder = ::open(files->Folder.c_str(), O_RDONLY | O_DIRECTORY);
+  ok = ok && folder >= 0 && ::fsync(folder) == 0;
+  if (folder >= 0) ::close(folder);
+  return ok;
+}
+
+void BM_ToCharsText(benchmark::State& state) {
+  std::vector<char> buffer;
+  size_t size = 0;
+  for (auto _ : state) {
+    size = YardstickText(files->Loaded, buffer);
+    benchmark::DoNotOptimize(buffer.data());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(size));
+}
+
+void BM_ToCharsWrite(benchmark::State& state) {
+  for (auto _ : state)
+    if (!YardstickWrite(files->Loaded, files->OutPath)) state.SkipWithError("the write failed");
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(files->VhmText.size()));
+}
+
 constexpr int kRepetitions = 5;
 BENCHMARK(BM_LoadVHM)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
 BENCHMARK(BM_FreshLoadVHM)
@@ -239,7 +402,9 @@ BENCHMARK(BM_TinyObjLoad)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitio
 BENCHMARK(BM_ReadVhmText)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
 BENCHMARK(BM_ProgressCost)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
 BENCHMARK(BM_VhmText)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+BENCHMARK(BM_ToCharsText)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
 BENCHMARK(BM_WriteVHM)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+BENCHMARK(BM_ToCharsWrite)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
 
 // Shows the usual table and keeps the fastest repetition of each benchmark (the one least
 // disturbed by the rest of the machine) for the summary.
@@ -304,7 +469,8 @@ class SummaryReporter : public benchmark::ConsoleReporter {
     };
     const double load = time("BM_LoadVHM"), tiny = time("BM_TinyObjLoad"),
                  read = time("BM_ReadVhmText"), text = time("BM_VhmText"),
-                 write = time("BM_WriteVHM");
+                 write = time("BM_WriteVHM"), toCharsText = time("BM_ToCharsText"),
+                 toCharsWrite = time("BM_ToCharsWrite");
     auto rate = [&](double bytes, double seconds) {
       return seconds > 0 ? bytes / seconds / mb : 0;
     };
@@ -315,9 +481,9 @@ class SummaryReporter : public benchmark::ConsoleReporter {
         "  model file %.2f MB, the same geometry as OBJ %.2f MB\n",
         kRepetitions, vhm / mb, obj / mb);
     std::printf(
-        "  load   LoadVHM end to end, warm heap %8.1f MB/s  %7.2f ms per model  (>= 800 MB/s: "
+        "  load   LoadVHM end to end, warm heap %8.1f MB/s  %7.2f ms per model  (>= 900 MB/s: "
         "%s)\n",
-        rate(vhm, load), load * 1e3, verdict(rate(vhm, load) >= 800));
+        rate(vhm, load), load * 1e3, verdict(rate(vhm, load) >= 900));
     std::printf("  load   tinyobjloader, OBJ     %8.1f MB/s  %7.2f ms per model\n", rate(obj, tiny),
                 tiny * 1e3);
     const FreshRuns& f = freshRuns;
@@ -352,9 +518,21 @@ class SummaryReporter : public benchmark::ConsoleReporter {
         progressTimes.With * 1e3, progressTimes.Without * 1e3, overhead, verdict(overhead <= 3));
     std::printf("  write  VhmText, in memory     %8.1f MB/s  %7.2f ms per model\n", rate(vhm, text),
                 text * 1e3);
+    std::printf("  write  to_chars into a buffer %8.1f MB/s  %7.2f ms per model  (the same text)\n",
+                rate(vhm, toCharsText), toCharsText * 1e3);
+    const double textRatio = text > 0 ? toCharsText / text : 0;
+    std::printf("  ratio  VhmText speed / to_chars into a buffer: %.2f  (>= 2: %s)\n", textRatio,
+                verdict(textRatio >= 2));
     std::printf(
         "  write  WriteVHM to a file     %8.1f MB/s  %7.2f ms per model  (>= 200 MB/s: %s)\n",
         rate(vhm, write), write * 1e3, verdict(rate(vhm, write) >= 200));
+    std::printf(
+        "  write  to_chars + fwrite + fsync + rename %8.1f MB/s  %7.2f ms per model  (the "
+        "yardstick)\n",
+        rate(vhm, toCharsWrite), toCharsWrite * 1e3);
+    const double writeRatio = write > 0 ? toCharsWrite / write : 0;
+    std::printf("  ratio  WriteVHM speed / the yardstick, both with fsync: %.2f  (>= 1.3: %s)\n",
+                writeRatio, verdict(writeRatio >= 1.3));
     PrintPeakMemory();
   }
 

@@ -46,7 +46,10 @@ void Settle() {
   for (int i = 0; i < 5; ++i) QApplication::processEvents();
 }
 
-int OpenInWindow(int argc, char** argv, const std::string& path) {
+// warm: open the file once before the timed open, so that the renderer has met every state of
+// the frame (its compiled code, its buffers): what is left of the first frame is then its
+// drawing alone.
+int OpenInWindow(int argc, char** argv, const std::string& path, bool warm) {
   QSurfaceFormat format;
   format.setVersion(2, 1);
   format.setProfile(QSurfaceFormat::CompatibilityProfile);
@@ -60,6 +63,11 @@ int OpenInWindow(int argc, char** argv, const std::string& path) {
   kav::frmMain window(options);
   window.Start("");
   Settle();
+  if (warm) {
+    window.OpenFile(path);
+    Settle();
+    window.State().Doc.FileOpen = false;
+  }
   QElapsedTimer timer;
   timer.start();
   window.OpenFile(path);
@@ -75,7 +83,10 @@ int OpenInWindow(int argc, char** argv, const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::string(argv[1]) == "--open") return OpenInWindow(argc, argv, argv[2]);
+  if (argc == 3 && std::string(argv[1]) == "--open")
+    return OpenInWindow(argc, argv, argv[2], false);
+  if (argc == 3 && std::string(argv[1]) == "--open-again")
+    return OpenInWindow(argc, argv, argv[2], true);
 
   char pattern[] = "/tmp/kav_window_open_XXXXXX";
   if (!::mkdtemp(pattern)) return 1;
@@ -84,7 +95,7 @@ int main(int argc, char** argv) {
   kav::bench::QuietUi quiet;
   if (!kav::WriteVHM(kav::sample::BuildMaxModel(), model, quiet)) return 1;
 
-  std::vector<double> window, returned, load, ratio, commandRatio;
+  std::vector<double> window, returned, load, ratio, commandRatio, again;
   const std::string self = std::filesystem::canonical("/proc/self/exe").string();
   for (int i = 0; i < 15; ++i) {
     double w = 0, l = 0, back = 0;
@@ -98,6 +109,12 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "kav_window_open: a run failed\n");
       return 1;
     }
+    const double a = RunForSeconds({self, "--open-again", model});
+    if (a <= 0) {
+      std::fprintf(stderr, "kav_window_open: a run failed\n");
+      return 1;
+    }
+    again.push_back(a);
     window.push_back(w);
     returned.push_back(back);
     load.push_back(l);
@@ -110,10 +127,12 @@ int main(int argc, char** argv) {
       "  LoadVHM alone, fresh process:                          %7.2f ms (median of %zu)\n"
       "  window, the open command (load, lists, caption):       %7.2f ms (median)\n"
       "  window, until the model is painted (llvmpipe here):    %7.2f ms (median)\n"
+      "  window, the same open once the renderer has met the frame: %7.2f ms (median; the open "
+      "and a warm frame)\n"
       "  ratio  open command / LoadVHM, median of the pairs: %.2f  (<= 1.1: %s)\n"
-      "  ratio  until painted / LoadVHM, median of the pairs: %.2f  (the first frame of the "
-      "software renderer, not loading)\n",
-      Median(load) * 1e3, load.size(), Median(returned) * 1e3, Median(window) * 1e3, command,
-      command <= 1.1 ? "met" : "MISSED", r);
+      "  ratio  until painted / LoadVHM, median of the pairs: %.2f  (<= 1.3: %s)\n",
+      Median(load) * 1e3, load.size(), Median(returned) * 1e3, Median(window) * 1e3,
+      Median(again) * 1e3, command, command <= 1.1 ? "met" : "MISSED", r,
+      r <= 1.3 ? "met" : "MISSED");
   return 0;
 }

@@ -39,22 +39,22 @@ struct LineScan {
   const char* p;
   const char* end;
 
-  bool Eat(char c) {
+  [[gnu::always_inline]] bool Eat(char c) {
     if (p < end && *p == c) {
       ++p;
       return true;
     }
     return false;
   }
-  void Blanks() {
+  [[gnu::always_inline]] void Blanks() {
     while (p < end && *p == ' ') ++p;
   }
-  bool AtLineEnd() const { return p == end || *p == '\r' || *p == '\n'; }
+  [[gnu::always_inline]] bool AtLineEnd() const { return p == end || *p == '\r' || *p == '\n'; }
 
   // The digits at p, as many as there are up to `most` (at most 19), added to value; their
   // count. Eight bytes at a time where eight can be read: a digit is a byte whose value less
   // '0' is below 10, and the first byte that is not ends the run.
-  int Digits(uint64_t& value, int most) {
+  [[gnu::always_inline]] int Digits(uint64_t& value, int most) {
     int count = 0;
     if constexpr (std::endian::native == std::endian::little) {
       while (end - p >= 8 && count < most) {
@@ -119,7 +119,7 @@ struct LineScan {
       digits += static_cast<int>(p - fraction) - held;
     }
     if (digits == 0) return false;
-    if (p < end && (*p == 'E' || *p == 'e' || *p == 'D' || *p == 'd')) {
+    if (p < end && ((*p | 0x20) == 'e' || (*p | 0x20) == 'd')) {  // either case
       const char* e = p + 1;
       bool negativeExponent = false;
       if (e < end && (*e == '+' || *e == '-')) negativeExponent = *e++ == '-';
@@ -153,7 +153,7 @@ struct LineScan {
   // near one is divided after all. (1 <= value <= 2^53 and k <= 22 keep the quotient a normal
   // float.) The product itself may differ from the quotient in its last bits: only its float is
   // kept.
-  static double Divided(double value, int k) {
+  [[gnu::always_inline]] static double Divided(double value, int k) {
     const double product = value * kInversePowersOfTen[k];
     uint64_t bits;
     std::memcpy(&bits, &product, sizeof bits);
@@ -192,11 +192,11 @@ struct LineScan {
     return true;
   }
 
-  bool Triple(double (&v)[3]) {
+  [[gnu::always_inline]] bool Triple(double (&v)[3]) {
     return Eat('(') && Number(v[0]) && Eat(',') && Number(v[1]) && Eat(',') && Number(v[2]) &&
            Eat(')');
   }
-  bool IndexTriple(int16_t* v) {
+  [[gnu::always_inline]] bool IndexTriple(int16_t* v) {
     return Eat('(') && Index(v[0]) && Eat(',') && Index(v[1]) && Eat(',') && Index(v[2]) &&
            Eat(')');
   }

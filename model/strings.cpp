@@ -1,7 +1,10 @@
 #include "model/strings.h"
 
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -171,6 +174,45 @@ constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
+// The doubles nearest to 10^k for k = -46 .. 39, to start the search for a number's decimal
+// exponent at the right one.
+constexpr int kFirstPower = -46;
+constexpr auto kPowersOfTen = [] {
+  std::array<double, 86> p{};
+  for (size_t i = 0; i < p.size(); ++i) {
+    const int k = static_cast<int>(i) + kFirstPower;
+    double v = 1;
+    for (int j = 0; j < (k < 0 ? -k : k); ++j) v *= 10;  // exact up to 1e22, near beyond
+    p[i] = k < 0 ? 1 / v : v;
+  }
+  return p;
+}();
+
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+inline void TwoDigits(char* p, uint32_t value) { std::memcpy(p, kDigitPairs + 2 * value, 2); }
+
+// The seven digits of a mantissa (10^6 to 10^7 - 1) as ASCII followed by a '0', the first
+// digit in the lowest byte. mantissa / 10^6 is held as a fixed-point number with 52 bits after
+// the point (the factor rounded up, an error far below one unit of the seventh digit, which
+// is exact), and each multiplication by 100 brings the next two digits before the point.
+inline uint64_t SevenDigitsWord(uint32_t mantissa) {
+  constexpr uint64_t kFraction = (uint64_t{1} << 52) - 1;
+  uint64_t y = mantissa * uint64_t{4503599628};  // ceil(2^52 / 10^6)
+  uint64_t word = '0' + (y >> 52);
+  for (int i = 0; i < 3; ++i) {
+    y = (y & kFraction) * 100;
+    const char* pair = kDigitPairs + 2 * (y >> 52);
+    word |= (uint64_t{static_cast<unsigned char>(pair[0])} |
+             uint64_t{static_cast<unsigned char>(pair[1])} << 8)
+            << (8 + 16 * i);
+  }
+  return word | uint64_t{'0'} << 56;
+}
+
 // The number text of a nonzero finite float the quick way, or nullptr where the quick way
 // cannot be sure of the last digit (std::to_chars decides those).
 //
@@ -179,15 +221,20 @@ constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
 // true product, so its nearest whole number is the correctly rounded seven-digit mantissa
 // unless the product lies that close to a half, and then we let std::to_chars decide. The
 // layout is that of printf's %.7G: plain notation for decimal exponents -4 to 6, else the
-// exponent form, trailing zeros of the fraction dropped.
+// exponent form, trailing zeros of the fraction dropped. Digits are copied eight bytes at a
+// time, past the end of the text (see NumberRoom).
 char* QuickNumberText(char* p, float value) {
   const double a = std::fabs(static_cast<double>(value));
   // A first guess of the decimal exponent from the binary one (a float is a normal double):
-  // floor(e2 * log10(2)), one too low at times, which the loop below puts right.
+  // floor(e2 * log10(2)), one too low at times, which one comparison mostly puts right and the
+  // loop below always does.
   uint64_t bits;
   std::memcpy(&bits, &a, sizeof bits);
   const int binaryExponent = static_cast<int>((bits >> 52) & 0x7ff) - 1023;
   int exponent = (binaryExponent * 78913) >> 18;
+  if (exponent + 1 - kFirstPower < static_cast<int>(kPowersOfTen.size()) &&
+      exponent + 1 >= kFirstPower)
+    exponent += a >= kPowersOfTen[exponent + 1 - kFirstPower];  // no branch: it goes either way
   uint32_t mantissa = 0;
   for (int tries = 0;; ++tries) {
     const int scale = 6 - exponent;
@@ -206,59 +253,83 @@ char* QuickNumberText(char* p, float value) {
       break;
     }
   }
-  char digits[7];
-  for (int i = 6; i >= 0; --i, mantissa /= 10) digits[i] = static_cast<char>('0' + mantissa % 10);
-  int significant = 7;
-  while (significant > 1 && digits[significant - 1] == '0') --significant;
+  // The seven digits and a '0', and eight bytes beyond them that the copies below may read.
+  const uint64_t lanes = SevenDigitsWord(mantissa);
+  // The last digit that is not '0' (the first digit never is): trailing zeros are dropped.
+  const int significant = 8 - std::countl_zero(lanes ^ 0x3030303030303030u) / 8;
+  const uint64_t word = std::endian::native == std::endian::big ? __builtin_bswap64(lanes) : lanes;
+  char digits[16];
+  std::memcpy(digits, &word, 8);
+  std::memcpy(digits + 8, &word, 8);
 
-  if (value < 0) *p++ = '-';
-  if (exponent >= -4 && exponent <= 6) {
-    if (exponent >= 0) {
-      for (int i = 0; i <= exponent; ++i) *p++ = digits[i];
-      if (significant > exponent + 1) {
-        *p++ = '.';
-        for (int i = exponent + 1; i < significant; ++i) *p++ = digits[i];
-      }
-    } else {
-      *p++ = '0';
-      *p++ = '.';
-      for (int i = 1; i < -exponent; ++i) *p++ = '0';
-      for (int i = 0; i < significant; ++i) *p++ = digits[i];
+  // The sign, written always and kept when negative: a branch here would go either way.
+  *p = '-';
+  p += value < 0;
+  if constexpr (false) {
+    if (exponent >= -4 && exponent <= 6) {
+      // Plain notation without a branch on the layout: below 1 the digits follow "0." and
+      // -exponent - 1 zeros, which is the layout of a number of one whole digit whose digits
+      // begin with -exponent zeros.
+      const int zeros = exponent < 0 ? -exponent : 0;
+      const int whole = exponent < 0 ? 1 : exponent + 1;  // digits before the point
+      const int count = significant + zeros;
+      const unsigned __int128 all = (static_cast<unsigned __int128>(lanes) << (8 * zeros)) |
+                                    (0x30303030u & ((uint64_t{1} << (8 * zeros)) - 1));
+      const unsigned __int128 fraction = all >> (8 * whole);
+      std::memcpy(p, &all, 16);
+      p[whole] = '.';
+      std::memcpy(p + whole + 1, &fraction, 16);
+      return p + (count > whole ? count + 1 : whole);
     }
-    return p;
+  } else {
+    if (exponent >= 0 && exponent <= 6) {
+      std::memcpy(p, digits, 8);
+      p += exponent + 1;
+      if (significant > exponent + 1) {
+        *p = '.';
+        std::memcpy(p + 1, digits + exponent + 1, 8);
+        p += significant - exponent;
+      }
+      return p;
+    }
+    if (exponent < 0 && exponent >= -4) {
+      std::memcpy(p, "0.000000", 8);
+      p += 1 - exponent;
+      std::memcpy(p, digits, 8);
+      return p + significant;
+    }
   }
-  *p++ = digits[0];
-  if (significant > 1) {
-    *p++ = '.';
-    for (int i = 1; i < significant; ++i) *p++ = digits[i];
-  }
+  *p = digits[0];
+  p[1] = '.';
+  std::memcpy(p + 2, digits + 1, 8);
+  p += significant > 1 ? significant + 1 : 1;
   *p++ = 'E';
   *p++ = exponent < 0 ? '-' : '+';
   const int e = exponent < 0 ? -exponent : exponent;
   if (e >= 100) *p++ = static_cast<char>('0' + e / 100);
-  *p++ = static_cast<char>('0' + e / 10 % 10);
-  *p++ = static_cast<char>('0' + e % 10);
-  return p;
+  TwoDigits(p, static_cast<uint32_t>(e % 100));
+  return p + 2;
 }
 
 }  // namespace
 
-void AppendNumber(std::string& out, float value) {
+char* WriteNumber(char* at, float value) {
   if (value == 0.0f) {  // also -0
-    out.push_back('0');
-    return;
+    *at = '0';
+    return at + 1;
   }
-  char buf[48];
   if (std::isfinite(value)) {
-    if (char* end = QuickNumberText(buf, value)) {
-      out.append(buf, end);
-      return;
-    }
+    if (char* end = QuickNumberText(at, value)) return end;
   }
-  auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 7);
-  for (char* p = buf; p != r.ptr; ++p)
+  auto r = std::to_chars(at, at + NumberRoom, value, std::chars_format::general, 7);
+  for (char* p = at; p != r.ptr; ++p)
     if (*p == 'e') *p = 'E';
-  out.append(buf, r.ptr);
+  return r.ptr;
+}
+
+void AppendNumber(std::string& out, float value) {
+  char buf[NumberRoom];
+  out.append(buf, WriteNumber(buf, value));
 }
 
 std::string NumberText(float value) {

@@ -39,6 +39,11 @@ std::string TrimAtNull(std::string_view text);
 std::string NumberText(float value);
 // Appends NumberText(value) to out without building a temporary string.
 void AppendNumber(std::string& out, float value);
+// Writes NumberText(value) at `at` and returns its end. The text is at most MaxNumberText
+// characters, but the bytes up to at + NumberRoom may be overwritten on the way (whole words
+// are copied), so the buffer must have that much room.
+inline constexpr size_t MaxNumberText = 14, NumberRoom = 32;
+char* WriteNumber(char* at, float value);
 
 // A piece of input quoted in a message: in double quotes, and cut after limit characters with
 // "..." when longer, so that a message stays a line whatever the file holds. Paths are cut only

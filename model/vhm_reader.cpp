@@ -90,6 +90,84 @@ size_t LineEnd(std::string_view text, size_t pos) {
   return static_cast<size_t>(p - text.data());
 }
 
+// The records of one kind read in a run of lines (see Reader::RunOf), appended to the mesh
+// together rather than one call per line.
+constexpr int kBatch = 64;
+
+template <typename T>
+void AppendAll(List1<T>& list, const T* values, int n) {
+  std::vector<T>& v = list.Raw();
+  v.insert(v.end(), values, values + n);
+}
+
+template <typename T>
+void PresizeList(List1<T>& list, size_t room) {
+  if (list.Raw().capacity() < room) list.Reserve(room);
+}
+
+template <char Key>
+struct Batch;
+
+template <>
+struct Batch<'v'> {
+  Vec3 Values[kBatch];
+  int16_t Joints[kBatch];
+  int N = 0;
+  static int32_t Count(const Mesh& mesh) { return mesh.VertexCount(); }
+  static void Presize(Mesh& mesh, size_t room) {
+    PresizeList(mesh.Vertices, room);
+    if (mesh.IsSkin) {
+      PresizeList(mesh.VertexBones, room);
+      PresizeList(mesh.VertexJoints, room);
+    }
+  }
+  void Flush(Mesh& mesh) {
+    AppendAll(mesh.Vertices, Values, N);
+    if (mesh.IsSkin) {
+      std::vector<int16_t>& bones = mesh.VertexBones.Raw();
+      bones.resize(bones.size() + static_cast<size_t>(N), 0);
+      AppendAll(mesh.VertexJoints, Joints, N);
+    }
+    N = 0;
+  }
+};
+
+template <>
+struct Batch<'t'> {
+  TexCoord Values[kBatch];
+  int N = 0;
+  static int32_t Count(const Mesh& mesh) { return mesh.TexCoordCount(); }
+  static void Presize(Mesh& mesh, size_t room) { PresizeList(mesh.TexCoords, room); }
+  void Flush(Mesh& mesh) {
+    AppendAll(mesh.TexCoords, Values, N);
+    N = 0;
+  }
+};
+
+template <>
+struct Batch<'n'> {
+  Vec3 Values[kBatch];
+  int N = 0;
+  static int32_t Count(const Mesh& mesh) { return mesh.NormalCount(); }
+  static void Presize(Mesh& mesh, size_t room) { PresizeList(mesh.Normals, room); }
+  void Flush(Mesh& mesh) {
+    AppendAll(mesh.Normals, Values, N);
+    N = 0;
+  }
+};
+
+template <>
+struct Batch<'f'> {
+  Face Values[kBatch];
+  int N = 0;
+  static int32_t Count(const Mesh& mesh) { return mesh.FaceCount(); }
+  static void Presize(Mesh& mesh, size_t room) { PresizeList(mesh.Faces, room); }
+  void Flush(Mesh& mesh) {
+    AppendAll(mesh.Faces, Values, N);
+    N = 0;
+  }
+};
+
 class Reader {
  public:
   explicit Reader(Model& model) : model_(model) {}
@@ -107,66 +185,126 @@ class Reader {
     if (!s.Eat('=')) return false;
     s.Blanks();
     Mesh& mesh = model_.Meshes.Last();
+    bool read = false;
     switch (key) {
-      case 'v': {
-        double v[3];
-        int16_t joint = 0;
-        if (!s.Triple(v) || (s.Eat(',') && !s.Index(joint)) || !s.AtLineEnd() ||
-            mesh.VertexCount() >= MaxListEntries)
-          return false;
-        if (mesh.Vertices.Empty()) {
-          const size_t room = Room(text, pos, rest, s.p);
-          Presize(mesh.Vertices, room);
-          if (mesh.IsSkin) {
-            Presize(mesh.VertexBones, room);
-            Presize(mesh.VertexJoints, room);
-          }
-        }
-        mesh.Vertices.Append(
-            Vec3{static_cast<float>(v[0]), static_cast<float>(v[2]), -static_cast<float>(v[1])});
-        if (mesh.IsSkin) {
-          mesh.VertexBones.Append(0);
-          mesh.VertexJoints.Append(joint);
-        }
+      case 'v':
+        read = Body<'v'>(s, mesh, text, pos, rest);
         break;
-      }
-      case 't': {
-        double t[2];
-        if (!s.Eat('(') || !s.Number(t[0]) || !s.Eat(',') || !s.Number(t[1]) || !s.Eat(')') ||
-            !s.AtLineEnd() || mesh.TexCoordCount() >= MaxListEntries)
-          return false;
-        if (mesh.TexCoords.Empty()) Presize(mesh.TexCoords, Room(text, pos, rest, s.p));
-        mesh.TexCoords.Append(TexCoord{static_cast<float>(t[0]), static_cast<float>(t[1])});
+      case 't':
+        read = Body<'t'>(s, mesh, text, pos, rest);
         break;
-      }
-      case 'n': {
-        double n[3];
-        if (!s.Triple(n) || !s.AtLineEnd() || mesh.NormalCount() >= MaxListEntries) return false;
-        if (mesh.Normals.Empty()) Presize(mesh.Normals, Room(text, pos, rest, s.p));
-        mesh.Normals.Append(
-            Vec3{static_cast<float>(n[0]), static_cast<float>(n[2]), -static_cast<float>(n[1])});
+      case 'n':
+        read = Body<'n'>(s, mesh, text, pos, rest);
         break;
-      }
-      case 'f': {
-        int16_t piece[10];
-        if (!s.IndexTriple(piece) || !s.Eat(',') || !s.IndexTriple(piece + 3) || !s.Eat(',') ||
-            !s.IndexTriple(piece + 6) || !s.Eat(',') || !s.Index(piece[9]) || !s.AtLineEnd() ||
-            mesh.FaceCount() >= MaxListEntries)
-          return false;
-        if (mesh.Faces.Empty()) Presize(mesh.Faces, Room(text, pos, rest, s.p));
-        Face& f = mesh.Faces.Append();
-        for (int c = 0; c < 3; ++c) {
-          f.VertexIndex[c] = piece[c];
-          f.TexCoordIndex[c] = piece[3 + c];
-          f.NormalIndex[c] = piece[6 + c];
-        }
-        if (piece[9] <= mesh.MaterialRefCount()) f.MaterialRefIndex = piece[9];
+      case 'f':
+        read = Body<'f'>(s, mesh, text, pos, rest);
         break;
-      }
       default:
-        return false;
+        break;
     }
+    if (!read) return false;
+    lastKey_ = key;
     lineEnd = static_cast<size_t>(s.p - text.data());
+    return true;
+  }
+
+  // After a line read the fast way, at pos (the start of the next line): the lines that
+  // follow with the same key in the writer's own layout (" v = ..."), one after the other in
+  // a loop of their kind, each as FastLine would read it, and each with its line end inside
+  // the text (a line cut at the end of the text is left to the caller). afterLine(pos) is
+  // called after each line with the position after its line end; returns that position of the
+  // last line read (pos when none).
+  template <typename AfterLine>
+  size_t Run(std::string_view text, size_t pos, AfterLine&& afterLine) {
+    switch (lastKey_) {
+      case 'v':
+        return RunOf<'v'>(text, pos, afterLine);
+      case 't':
+        return RunOf<'t'>(text, pos, afterLine);
+      case 'n':
+        return RunOf<'n'>(text, pos, afterLine);
+      case 'f':
+        return RunOf<'f'>(text, pos, afterLine);
+      default:
+        return pos;
+    }
+  }
+
+  template <char Key, typename AfterLine>
+  size_t RunOf(std::string_view text, size_t pos, AfterLine& afterLine) {
+    Mesh& mesh = model_.Meshes.Last();
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    const char* p = begin + pos;
+    Batch<Key> batch;
+    int32_t held = batch.Count(mesh);  // in the mesh's list
+    while (end - p > 5 && p[0] == ' ' && p[1] == Key && p[2] == ' ' && p[3] == '=' && p[4] == ' ') {
+      LineScan s{p + 5, end};
+      if (held + batch.N >= MaxListEntries || !Scan<Key>(s, batch, mesh.MaterialRefCount()) ||
+          s.p == end)
+        break;
+      ++batch.N;
+      p = s.p + (*s.p == '\r' && s.p + 1 < end && s.p[1] == '\n' ? 2 : 1);
+      afterLine(static_cast<size_t>(p - begin));
+      if (batch.N == kBatch) {
+        held += batch.N;
+        batch.Flush(mesh);
+      }
+    }
+    batch.Flush(mesh);
+    return static_cast<size_t>(p - begin);
+  }
+
+  // The value of a mesh body line from s (after its "=") into the batch's next record (not
+  // counted yet); false when the line does not qualify.
+  template <char Key>
+  [[gnu::always_inline]] static bool Scan(LineScan& s, Batch<Key>& batch,
+                                          int32_t materialRefCount) {
+    if constexpr (Key == 'v') {
+      double v[3];
+      int16_t joint = 0;
+      if (!s.Triple(v) || (s.Eat(',') && !s.Index(joint)) || !s.AtLineEnd()) return false;
+      batch.Values[batch.N] =
+          Vec3{static_cast<float>(v[0]), static_cast<float>(v[2]), -static_cast<float>(v[1])};
+      batch.Joints[batch.N] = joint;
+    } else if constexpr (Key == 't') {
+      double t[2];
+      if (!s.Eat('(') || !s.Number(t[0]) || !s.Eat(',') || !s.Number(t[1]) || !s.Eat(')') ||
+          !s.AtLineEnd())
+        return false;
+      batch.Values[batch.N] = TexCoord{static_cast<float>(t[0]), static_cast<float>(t[1])};
+    } else if constexpr (Key == 'n') {
+      double n[3];
+      if (!s.Triple(n) || !s.AtLineEnd()) return false;
+      batch.Values[batch.N] =
+          Vec3{static_cast<float>(n[0]), static_cast<float>(n[2]), -static_cast<float>(n[1])};
+    } else {
+      int16_t piece[10];
+      if (!s.IndexTriple(piece) || !s.Eat(',') || !s.IndexTriple(piece + 3) || !s.Eat(',') ||
+          !s.IndexTriple(piece + 6) || !s.Eat(',') || !s.Index(piece[9]) || !s.AtLineEnd())
+        return false;
+      Face& f = batch.Values[batch.N];
+      for (int c = 0; c < 3; ++c) {
+        f.VertexIndex[c] = piece[c];
+        f.TexCoordIndex[c] = piece[3 + c];
+        f.NormalIndex[c] = piece[6 + c];
+      }
+      f.MaterialRefIndex = piece[9] <= materialRefCount ? piece[9] : 0;
+    }
+    return true;
+  }
+
+  // A mesh body line from s (after its "="), appended to the mesh when the line qualifies;
+  // false, having changed nothing, otherwise. The first line of its kind gives the list its
+  // room (see Room).
+  template <char Key>
+  bool Body(LineScan& s, Mesh& mesh, std::string_view text, size_t pos, size_t rest) {
+    Batch<Key> one;
+    if (one.Count(mesh) >= MaxListEntries || !Scan<Key>(s, one, mesh.MaterialRefCount()))
+      return false;
+    one.N = 1;
+    if (one.Count(mesh) == 0) one.Presize(mesh, Room(text, pos, rest, s.p));
+    one.Flush(mesh);
     return true;
   }
 
@@ -178,10 +316,6 @@ class Reader {
   static size_t Room(std::string_view text, size_t pos, size_t rest, const char* lineEnd) {
     const size_t length = static_cast<size_t>(lineEnd - (text.data() + pos)) + 2;
     return std::min<size_t>(MaxListEntries, rest / length + 1);
-  }
-  template <typename T>
-  static void Presize(List1<T>& list, size_t room) {
-    if (list.Raw().capacity() < room) list.Reserve(room);
   }
   template <typename T>
   static void Fit(List1<T>& list) {
@@ -430,6 +564,7 @@ class Reader {
   };
 
   Model& model_;
+  char lastKey_ = 0;  // of the last line read the fast way
   Section section_ = Section::None;
   bool inBlock_ = false;
   std::string stripped_;
@@ -465,6 +600,10 @@ class ProgressPacer {
   void End() {
     if (report_ && last_ != handed_) report_->SetProgress(last_);
   }
+
+  // No position before this one hands the reporter anything: a run of lines may call Line only
+  // from there on, and once more at its end.
+  size_t Watch() const { return report_ ? static_cast<size_t>(next_) : SIZE_MAX; }
 
  private:
   std::string Text(int32_t position) const {
@@ -548,8 +687,10 @@ class PieceReader {
       ++lineNumber_;
       size_t end = 0;
       const size_t at = offset + pos;
+      bool fast = false;
       try {
-        if (!reader_.FastLine(piece, pos, textSize_ > at ? textSize_ - at : 0, end)) {
+        fast = reader_.FastLine(piece, pos, textSize_ > at ? textSize_ - at : 0, end);
+        if (!fast) {
           end = LineEnd(piece, pos);
           reader_.Line(piece.substr(pos, end - pos), lineNumber_);
         }
@@ -565,6 +706,20 @@ class PieceReader {
           pos += 1;
       }
       pacer_.Line(offset + pos);
+      if (fast) {
+        size_t watch = pacer_.Watch();
+        const size_t runEnd = reader_.Run(piece, pos, [&](size_t next) {
+          ++lineNumber_;
+          if (offset + next >= watch) {
+            pacer_.Line(offset + next);
+            watch = pacer_.Watch();
+          }
+        });
+        if (runEnd != pos) {
+          pos = runEnd;
+          pacer_.Line(offset + pos);
+        }
+      }
     }
   }
 

@@ -126,6 +126,7 @@ void InitGL(GLViewport& gl) {
   gl.CameraLabels = BuildCameraLabels();
   // A new context: whatever program the view had went with the old one.
   gl.PointProgram = CreateRoundPointProgram();
+  gl.WarmedUp = false;
   glClearColor(0.5f, 0.5f, 0.5f, 0.0f);
   SetBaseState();
   gl.Ready = true;
@@ -150,6 +151,45 @@ ViewPixel MousePixel(const GLViewport& gl, float x, float y) {
 bool SelectRectangleShown(const ViewState& view) {
   return view.HeldButton == 1 && view.ToolMode == ToolSelect && !view.LassoHeld &&
          std::fabs(view.PressX - view.MouseX) > 4 && std::fabs(view.PressY - view.MouseY) > 4;
+}
+
+namespace {
+
+// A tetrahedron skin with one bone, three of its corners assigned to it.
+Model WarmUpModel() {
+  Model model;
+  model.Materials.Append().Name = "warm";
+  Bone& bone = model.Bones.Append();
+  bone.Name = "Bone01";
+  Mesh& mesh = model.Meshes.Append();
+  mesh.Name = "warm";
+  mesh.IsSkin = true;
+  MaterialRef& ref = mesh.MaterialRefs.Append();
+  ref.Name = "warm";
+  ref.MaterialIndex = 1;
+  const Vec3 corners[] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  for (const Vec3& c : corners) {
+    mesh.Vertices.Append(c);
+    mesh.Normals.Append(c);
+    mesh.TexCoords.Append(TexCoord{c.x, c.y});
+    mesh.VertexBones.Append(c.z > 0 ? 0 : 1);
+  }
+  const int16_t faces[][3] = {{1, 3, 2}, {1, 2, 4}, {1, 4, 3}, {2, 3, 4}};
+  for (const auto& f : faces)
+    mesh.Faces.Append(Face{{f[0], f[1], f[2]}, {f[0], f[1], f[2]}, {f[0], f[1], f[2]}, 1});
+  model.SkinMesh = 1;
+  return model;
+}
+
+}  // namespace
+
+void WarmUpFrame(GLViewport& gl, const ViewState& view, const EditState& edit) {
+  if (!gl.Ready) return;
+  const Model model = WarmUpModel();
+  RenderFrame(gl, view, FrameScene{model, edit, true, nullptr});
+  gl.FrameDepth = {};
+  gl.WarmedUp = true;
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 void RenderFrame(const GLViewport& gl, const ViewState& view, const FrameScene& scene) {

@@ -48,6 +48,7 @@ struct GLViewport {
   std::vector<uint8_t> CameraLabels;
   // Draws the vertex points round; 0 where the context has no shaders.
   uint32_t PointProgram = 0;
+  bool WarmedUp = false;  // WarmUpFrame has drawn in this context
   // What the last frame left in the depth buffer. Whatever draws into the view's framebuffer
   // outside RenderFrame and PickVertices resets it.
   mutable SurfaceDepth FrameDepth;
@@ -73,6 +74,14 @@ struct FrameScene {
 // One complete frame: background, model, grid, select rectangle and camera label, finished
 // with glFinish. Showing it is the window's business.
 void RenderFrame(const GLViewport& gl, const ViewState& view, const FrameScene& scene);
+
+// Draws a frame of a tiny model of one untextured material, in the view and edit state given,
+// and clears it again. A software renderer builds its code for each new combination of states
+// on first use; in a new context that is a large part of the first frame of a model, and this
+// moves it to a moment when the user is not waiting for a picture (the window's start, once
+// the view has its size: a frame of one pixel leaves most of that code unbuilt) instead of the
+// first frame after opening a file. Leaves no depth behind (FrameDepth reset).
+void WarmUpFrame(GLViewport& gl, const ViewState& view, const EditState& edit);
 
 void ShutdownGL(GLViewport& gl);
 
