@@ -59,8 +59,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Model inMemory;
   bool memoryRead = true;
   try {
-    ReadVhmText(inMemory, text, nullptr);
-    ResolveModel(inMemory);
+    // A text without a model block keeps none of the records its lines gave, as the load does.
+    if (ReadVhmText(inMemory, text, nullptr).Blocks == 0)
+      inMemory = Model();
+    else
+      ResolveModel(inMemory);
   } catch (const FormatError&) {
     memoryRead = false;
   }
