@@ -265,39 +265,21 @@ char* QuickNumberText(char* p, float value) {
   // The sign, written always and kept when negative: a branch here would go either way.
   *p = '-';
   p += value < 0;
-  if constexpr (false) {
-    if (exponent >= -4 && exponent <= 6) {
-      // Plain notation without a branch on the layout: below 1 the digits follow "0." and
-      // -exponent - 1 zeros, which is the layout of a number of one whole digit whose digits
-      // begin with -exponent zeros.
-      const int zeros = exponent < 0 ? -exponent : 0;
-      const int whole = exponent < 0 ? 1 : exponent + 1;  // digits before the point
-      const int count = significant + zeros;
-      const unsigned __int128 all = (static_cast<unsigned __int128>(lanes) << (8 * zeros)) |
-                                    (0x30303030u & ((uint64_t{1} << (8 * zeros)) - 1));
-      const unsigned __int128 fraction = all >> (8 * whole);
-      std::memcpy(p, &all, 16);
-      p[whole] = '.';
-      std::memcpy(p + whole + 1, &fraction, 16);
-      return p + (count > whole ? count + 1 : whole);
+  if (exponent >= 0 && exponent <= 6) {
+    std::memcpy(p, digits, 8);
+    p += exponent + 1;
+    if (significant > exponent + 1) {
+      *p = '.';
+      std::memcpy(p + 1, digits + exponent + 1, 8);
+      p += significant - exponent;
     }
-  } else {
-    if (exponent >= 0 && exponent <= 6) {
-      std::memcpy(p, digits, 8);
-      p += exponent + 1;
-      if (significant > exponent + 1) {
-        *p = '.';
-        std::memcpy(p + 1, digits + exponent + 1, 8);
-        p += significant - exponent;
-      }
-      return p;
-    }
-    if (exponent < 0 && exponent >= -4) {
-      std::memcpy(p, "0.000000", 8);
-      p += 1 - exponent;
-      std::memcpy(p, digits, 8);
-      return p + significant;
-    }
+    return p;
+  }
+  if (exponent < 0 && exponent >= -4) {
+    std::memcpy(p, "0.000000", 8);
+    p += 1 - exponent;
+    std::memcpy(p, digits, 8);
+    return p + significant;
   }
   *p = digits[0];
   p[1] = '.';
