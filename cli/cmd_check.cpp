@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "cli/cli_options.h"
+#include "model/latin1.h"
 #include "model/strings.h"
 #include "platform/cores.h"
 #include "platform/folder_listing.h"
@@ -217,26 +218,26 @@ std::string SummaryLine(const FileCheck& r) {
   return r.Path + ": FAILED (" + Reasons(r) + ")";
 }
 
-// JSON strings are UTF-8; names in model files are single bytes, read as Latin-1.
-std::string JsonString(std::string_view bytes) {
+// A JSON string of UTF-8 text: quotes, backslashes and control characters escaped.
+std::string JsonEscaped(std::string_view utf8) {
   std::string out = "\"";
-  for (unsigned char c : bytes) {
+  for (char c : utf8) {
     if (c == '"' || c == '\\') {
       out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20) {
+      out += c;
+    } else if (static_cast<unsigned char>(c) < 0x20) {
       char escape[8];
       std::snprintf(escape, sizeof escape, "\\u%04x", c);
       out += escape;
-    } else if (c < 0x80) {
-      out += static_cast<char>(c);
     } else {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
+      out += c;
     }
   }
   return out + "\"";
 }
+
+// JSON strings are UTF-8; names in model files are single bytes, read as Latin-1.
+std::string JsonString(std::string_view bytes) { return JsonEscaped(Latin1ToUtf8(bytes)); }
 
 bool IsUtf8(std::string_view bytes) {
   for (size_t i = 0; i < bytes.size();) {
@@ -257,21 +258,7 @@ bool IsUtf8(std::string_view bytes) {
 // File names and what the loader says of them come from the system, which writes UTF-8: such
 // text goes in as it is; text that is no UTF-8 (a model's Latin-1 texture path) as Latin-1.
 std::string JsonSystemString(std::string_view bytes) {
-  if (!IsUtf8(bytes)) return JsonString(bytes);
-  std::string out = "\"";
-  for (char c : bytes) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (static_cast<unsigned char>(c) < 0x20) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\u%04x", c);
-      out += escape;
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
+  return IsUtf8(bytes) ? JsonEscaped(bytes) : JsonString(bytes);
 }
 
 // JSON has no NaN or infinity: those positions are written as null.

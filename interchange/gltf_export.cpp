@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <unordered_map>
 
-#include "interchange/latin1.h"
+#include "model/latin1.h"
 #include "interchange/png_write.h"
 #include "model/strings.h"
 #include "model/textures.h"

@@ -13,7 +13,7 @@
 
 #include "interchange/gltf_export.h"
 #include "interchange/gltf_files.h"
-#include "interchange/latin1.h"
+#include "model/latin1.h"
 #include "interchange/short_text.h"
 #include "model/strings.h"
 #include "platform/files.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "interchange/latin1.h"
+#include "model/latin1.h"
 
 namespace kav {
 
