@@ -83,13 +83,20 @@ struct FileCheck {
 };
 
 // Checks the file in a session of its own, writing the report to out and the log to err.
-FileCheck RunCheck(CliSession& s, const CliArgs& args, const std::string& path, bool report) {
+// The alias files of many files' checks are read once (aliases), not once per file.
+FileCheck RunCheck(CliSession& s, const CliArgs& args, const std::string& path, bool report,
+                   const AliasTable* aliases = nullptr) {
   FileCheck r;
   r.Path = path;
   s.AcceptPartial = true;  // a file cut short fails the check below, with its reason
   if (!s.Load(path)) return r;
   r.Loaded = true;
-  LoadAndApplyAliases(s, args);
+  if (aliases) {
+    s.Aliases = *aliases;
+    ApplyAliases(s.TheModel, s.Aliases);
+  } else {
+    LoadAndApplyAliases(s, args);
+  }
   const Model& model = s.TheModel;
   // A file cut short or holding no model cannot pass, whatever the part that was read holds.
   r.Incomplete = s.Incomplete;
@@ -145,12 +152,12 @@ class Capture {
 
 // The check of one of many files: no report (the summary line and the JSON object stand for
 // it), what it logs kept for the end.
-FileCheck CheckCaptured(const CliArgs& args, const std::string& path) {
+FileCheck CheckCaptured(const CliArgs& args, const std::string& path, const AliasTable& aliases) {
   Capture err;
   FileCheck r;
   {
     CliSession session(err.File(), err.File());
-    r = RunCheck(session, args, path, false);
+    r = RunCheck(session, args, path, false, &aliases);
     r.TheModel = std::move(session.TheModel);
   }
   r.Log = err.Text();
@@ -356,11 +363,13 @@ int Check(CliSession& s, const CliArgs& args) {
   std::vector<std::string> files;
   size_t emptyFolders = 0;
   if (!ExpandPaths(s, args.Positional, files, emptyFolders)) return ExitFailed;
+  AliasTable aliases;
+  LoadAlias(aliases, args.Value("--alias-dir").value_or(DefaultAliasFolder()), s.Dialogs, s.Report);
   std::vector<FileCheck> results(files.size());
   std::atomic<size_t> next{0};
   auto work = [&] {
     for (size_t i; (i = next.fetch_add(1)) < files.size();) {
-      results[i] = CheckCaptured(args, files[i]);
+      results[i] = CheckCaptured(args, files[i], aliases);
       // The model is kept for the names the JSON object gives; the summary needs none.
       if (!json) results[i].TheModel = Model();
     }
