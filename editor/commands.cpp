@@ -117,6 +117,7 @@ void LoadWeightsAsking(Editor& editor, std::string& dialogPath) {
 
 AutoAssignResult AutoAssignMesh(Editor& editor, int32_t mesh, AutoAssignOptions options) {
   options.MirrorBoneThreshold = editor.Options().Mirror.Bone;
+  options.MirrorVertexThreshold = editor.Options().Mirror.Vertex;
   AutoAssignResult result = AutoAssignResult::NoMesh;
   int32_t assigned = 0;
   editor.Run(StepNames::AutoAssign, [&](ModelEdit& edit) {

@@ -64,6 +64,7 @@ AutoAssignResult AutoAssign(ModelEdit& edit, const EditState& state, Ui& ui, int
   if (options.Method == AutoAssignMethod::AlongSkeleton) {
     SkeletonAssignSettings settings;
     settings.MirrorThreshold = options.MirrorBoneThreshold;
+    settings.MirrorVertexThreshold = options.MirrorVertexThreshold;
     const SkeletonAssignment result = AssignAlongSkeleton(model, state, mesh, settings);
     for (int32_t v = 1; v <= m.VertexCount(); ++v) {
       const int16_t best = result.Bones[static_cast<size_t>(v - 1)];

@@ -29,6 +29,8 @@ struct AutoAssignOptions {
   bool AllVertices = false;
   // Along the skeleton: pairs bones by position when the alias files name no partners.
   float MirrorBoneThreshold = 0.01f;
+  // Along the skeleton: points of separate pieces this close take one bone.
+  float MirrorVertexThreshold = 0.01f;
 };
 
 // The status and log line after a run: "Auto-assigned N vertices along the skeleton." or

@@ -6,6 +6,7 @@
 #include <nanoflann.hpp>
 
 #include "weights/bone_heat.h"
+#include "weights/edge_rings.h"
 #include "weights/mesh_topology.h"
 #include "weights/segment_occlusion.h"
 
@@ -18,6 +19,15 @@ constexpr int kIslandRounds = 6;
 constexpr int kStretchRounds = 3;
 constexpr double kPlaneSlack = 1e-7;
 constexpr double kFarthestSeen = 2;
+// The ring at a joint: its centre within this share of its radius of the joint's point, lying
+// at most about 60 degrees off the joint's cut, and counted as beyond the joint down to this
+// share of its radius before it.
+constexpr double kJointRingReach = 0.5;
+constexpr int32_t kRingShareNumerator = 2, kRingShareDenominator = 3;
+constexpr double kJointRingAlignment = 0.5;
+constexpr double kJointRingSlack = 0.01;
+// Walking up a tree that is one: no chain is longer than the bones there can be.
+constexpr int kMaxListEntriesGuard = 32768;
 
 Point3 Sub(const Point3& a, const Point3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 Point3 Add(const Point3& a, const Point3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
@@ -212,6 +222,9 @@ class Assigner {
         if (heat.Bone[k] != 0) label[k] = AcrossJoints(heat.Bone[k], groups_.Position[k]);
       Clean(label);
     }
+    FollowRings(label);
+    HoldTouchingPieces(label);
+    Symmetrise(label);
     for (int32_t k = 0; k < groups_.Count; ++k)
       for (int32_t v : topology_.GroupMembers(k)) out.Bones[static_cast<size_t>(v - 1)] = label[k];
     return out;
@@ -506,6 +519,114 @@ class Assigner {
     }
     ++undecided;
     return list.front().Bone;
+  }
+
+  // Each edge ring moves as one. A ring that mostly follows one bone (at least two thirds of
+  // its points) follows it wholly; a ring shared more evenly is where a cut crosses the tube
+  // aslant, and its points keep their bones. The ring at a joint, lying across the joint's
+  // cut, goes to the bone beyond the joint when its centre is on the joint or beyond it, else
+  // to the bone before it, as a modeller's ring at a knee or a wrist belongs to the limb below.
+  void FollowRings(std::vector<int16_t>& label) const {
+    const EdgeRings rings = FindEdgeRings(mesh_, topology_);
+    if (rings.Rings.empty()) return;
+    std::vector<int16_t> ringBone(rings.Rings.size(), 0);
+    std::vector<std::pair<int16_t, int32_t>> tally;
+    for (size_t r = 0; r < rings.Rings.size(); ++r) {
+      tally.clear();
+      int32_t total = 0;
+      for (int32_t g : rings.Rings[r].Groups) {
+        const int16_t b = label[static_cast<size_t>(g)];
+        if (b == 0) continue;
+        ++total;
+        auto it = std::find_if(tally.begin(), tally.end(), [&](auto& t) { return t.first == b; });
+        if (it == tally.end())
+          tally.push_back({b, 1});
+        else
+          ++it->second;
+      }
+      if (tally.empty()) continue;
+      auto best = tally.begin();
+      for (auto it = tally.begin(); it != tally.end(); ++it)
+        if (it->second > best->second || (it->second == best->second && it->first < best->first))
+          best = it;
+      if (kRingShareDenominator * best->second >= kRingShareNumerator * total)
+        ringBone[r] = best->first;
+    }
+    for (int16_t joint : tree_.Bones) {
+      const int16_t parent = tree_.Parent[joint];
+      if (parent == 0) continue;
+      const Point3 cut = JointPlane(joint);
+      const Point3& at = bonePoint_[joint];
+      int32_t nearest = -1;
+      double nearestDistance = 0;
+      for (size_t r = 0; r < rings.Rings.size(); ++r) {
+        const EdgeRing& ring = rings.Rings[r];
+        if (ringBone[r] != parent && ringBone[r] != joint) continue;
+        const double d = Length(Sub(ring.Centre, at));
+        if (d >= kJointRingReach * ring.Radius) continue;
+        if (std::abs(Dot(ring.Normal, cut)) < kJointRingAlignment) continue;
+        if (nearest < 0 || d < nearestDistance)
+          nearest = static_cast<int32_t>(r), nearestDistance = d;
+      }
+      if (nearest < 0) continue;
+      const EdgeRing& ring = rings.Rings[static_cast<size_t>(nearest)];
+      const double along = Dot(Sub(ring.Centre, at), cut);
+      ringBone[static_cast<size_t>(nearest)] =
+          along >= -kJointRingSlack * ring.Radius ? joint : parent;
+    }
+    for (size_t r = 0; r < rings.Rings.size(); ++r)
+      if (ringBone[r] != 0)
+        for (int32_t g : rings.Rings[r].Groups)
+          if (label[static_cast<size_t>(g)] != 0) label[static_cast<size_t>(g)] = ringBone[r];
+  }
+
+  // Where separate pieces of the surface touch (a limb pushed into the body, a jaw under the
+  // head, a crest on the back), the points of one within the mirroring threshold of the other
+  // (on every axis) take one bone: the one nearer the root of the skeleton, so that the body
+  // holds what rests on it and mirroring finds one bone at every spot.
+  void HoldTouchingPieces(std::vector<int16_t>& label) const {
+    if (topology_.PieceCount() < 2 || !(settings_.MirrorVertexThreshold > 0)) return;
+    const double reach = settings_.MirrorVertexThreshold;
+    std::vector<int32_t> order;
+    for (int32_t k = 0; k < groups_.Count; ++k)
+      if (groups_.Valid[k] && label[k] != 0) order.push_back(k);
+    std::sort(order.begin(), order.end(),
+              [&](int32_t a, int32_t b) { return groups_.Position[a].x < groups_.Position[b].x; });
+    std::vector<int32_t> root(static_cast<size_t>(groups_.Count));
+    for (int32_t k = 0; k < groups_.Count; ++k) root[k] = k;
+    auto find = [&](int32_t k) {
+      while (root[k] != k) k = root[k] = root[root[k]];
+      return k;
+    };
+    bool any = false;
+    for (size_t i = 0; i < order.size(); ++i) {
+      const Point3& p = groups_.Position[order[i]];
+      for (size_t j = i + 1; j < order.size(); ++j) {
+        const Point3& q = groups_.Position[order[j]];
+        if (!(q.x - p.x < reach)) break;
+        if (groups_.Piece[order[i]] == groups_.Piece[order[j]]) continue;
+        if (std::abs(q.y - p.y) < reach && std::abs(q.z - p.z) < reach) {
+          const int32_t a = find(order[i]), b = find(order[j]);
+          if (a != b) root[std::max(a, b)] = std::min(a, b), any = true;
+        }
+      }
+    }
+    if (!any) return;
+    std::vector<int> depth(tree_.Parent.size(), 0);
+    for (int16_t b : tree_.Bones)
+      for (int16_t up = tree_.Parent[b]; up != 0 && depth[b] < kMaxListEntriesGuard;
+           up = tree_.Parent[up])
+        ++depth[b];
+    std::vector<int16_t> held(static_cast<size_t>(groups_.Count), 0);
+    for (int32_t k : order) {
+      const int32_t r = find(k);
+      const int16_t b = label[k], h = held[r];
+      if (h == 0 || depth[b] < depth[h] ||
+          (depth[b] == depth[h] && IsCentreBone(b) && !IsCentreBone(h)) ||
+          (depth[b] == depth[h] && IsCentreBone(b) == IsCentreBone(h) && b < h))
+        held[r] = b;
+    }
+    for (int32_t k : order) label[k] = held[find(k)];
   }
 
   // The right half follows the left; the centre line keeps to centre bones.

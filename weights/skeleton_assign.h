@@ -29,6 +29,13 @@
 //   bone joins them, and in each piece of the surface every bone keeps only its largest
 //   connected region; the smaller islands join the bone around them. Boundaries so end up near
 //   the joints and every bone's vertices hang together.
+// - Edge rings (weights/edge_rings.h) move as one: a ring that mostly follows one bone follows
+//   it wholly, and the ring lying on a joint goes to the bone beyond it (a modeller's ring at a
+//   knee belongs to the shin), unless its centre lies before the joint's cut.
+// - Separate pieces that touch (a limb pushed into the body, a jaw under the head) hold one
+//   bone wherever their points lie within the mirroring vertex threshold of each other: the
+//   one nearer the skeleton's root, so the body keeps what rests on it and mirroring finds one
+//   bone at every spot.
 // - A mirror-symmetric mesh gets a mirror-symmetric result: where a vertex and its mirror image
 //   (across x = 0) both exist, the right one (x > 0) gets the mirror partner of the left one's
 //   bone, and a vertex on the centre line takes only bones that are their own partners
@@ -58,6 +65,8 @@ enum class SkeletonHeat {
 struct SkeletonAssignSettings {
   // Pairs bones by position when the alias files name no mirror partners.
   float MirrorThreshold = 0.01f;
+  // Points of separate surface pieces within this of each other (on every axis) take one bone.
+  float MirrorVertexThreshold = 0.01f;
   SkeletonHeat Heat = SkeletonHeat::None;
 };
 

@@ -12,6 +12,7 @@
 #include "tests/unit/mirror_test_models.h"
 #include "tools/skin_check.h"
 #include "weights/auto_assign.h"
+#include "weights/edge_rings.h"
 #include "weights/mesh_topology.h"
 #include "weights/skeleton_tree.h"
 
@@ -112,6 +113,105 @@ TEST(AutoAssignAlongSkeleton, SplitsATwoBoneBarAtTheJoint) {
       const float x = m.Vertices[v].x;
       const int16_t expected = x < 1 ? 1 : 2;
       EXPECT_EQ(bones[static_cast<size_t>(v - 1)], expected) << "open " << open << " x " << x;
+    }
+  }
+}
+
+TEST(EdgeRings, FindsEachRingAroundATubeOnce) {
+  // 17 stations: the two end rings meet the caps' fans (or are the tube's open edge), where
+  // no loop goes on, so 15 rings lie between them; the loops along the tube that run over the
+  // caps cross them and are no rings. A texture seam (twins) does not cut a ring open.
+  struct Case {
+    const char* What;
+    BarShape Shape;
+    size_t Rings;
+  };
+  BarShape seam;
+  seam.Seam = true;
+  BarShape open;
+  open.Caps = false;
+  BarShape sheet;
+  sheet.Caps = false;
+  sheet.Seam = true;  // the first and last column are twins only: the faces do not close
+  for (const Case& c :
+       {Case{"capped", BarShape{}, 15}, Case{"seam", seam, 15}, Case{"open", open, 15}}) {
+    Model model;
+    const int32_t mesh = AddBar(model, "Bar", c.Shape);
+    const Mesh& m = model.Meshes[mesh];
+    const MeshTopology topology(m);
+    const EdgeRings rings = FindEdgeRings(m, topology);
+    ASSERT_EQ(rings.Rings.size(), c.Rings) << c.What;
+    const double perimeter = 8 * 2 * 0.3 * std::sin(std::numbers::pi / 8);
+    for (const EdgeRing& ring : rings.Rings) {
+      EXPECT_EQ(ring.Groups.size(), 8u) << c.What;
+      EXPECT_NEAR(ring.Centre.y, 0, 1e-6);
+      EXPECT_NEAR(ring.Centre.z, 0, 1e-6);
+      EXPECT_NEAR(std::abs(ring.Normal.x), 1, 1e-6) << c.What;
+      EXPECT_NEAR(ring.Radius, perimeter / (2 * std::numbers::pi), 1e-6);
+      const float x = m.Vertices[*topology.GroupMembers(ring.Groups[0]).begin()].x;
+      for (int32_t g : ring.Groups) {
+        EXPECT_EQ(rings.RingOfGroup[static_cast<size_t>(g)], &ring - rings.Rings.data());
+        EXPECT_EQ(m.Vertices[*topology.GroupMembers(g).begin()].x, x) << c.What;
+      }
+    }
+  }
+  // The same tube cut open along its length: no loop comes back to its start.
+  Model model;
+  const int32_t mesh = AddBar(model, "Sheet", sheet);
+  Mesh& m = model.Meshes[mesh];
+  for (int32_t v = 1; v <= m.VertexCount(); ++v)
+    if ((v - 1) % 9 == 8) m.Vertices[v].y += 0.05f;  // the seam's twins move apart
+  const MeshTopology topology(m);
+  EXPECT_TRUE(FindEdgeRings(m, topology).Rings.empty());
+}
+
+TEST(AutoAssignAlongSkeleton, TouchingPiecesTakeTheBoneNearerTheRoot) {
+  // A sleeve (x from 0.005 to 1) pushed against the end of a body (x from -1 to 0), the joint
+  // between them: the sleeve's first ring lies within the mirroring threshold of the body's
+  // last one. As separate pieces the sleeve's touching ring stays with the body's bone; joined
+  // into one surface by faces it is simply past the joint.
+  for (bool joined : {false, true}) {
+    Model model;
+    model.Bones.Append(MakeBone("Body01", {-1, 0, 0}));
+    model.Bones.Append(MakeBone("Sleeve02", {0.004f, 0, 0}));
+    BarShape body;
+    body.From = -1;
+    body.To = 0;
+    body.Rings = 9;
+    body.Caps = false;
+    const int32_t mesh = AddBar(model, "Bar", body);
+    Mesh& m = model.Meshes[mesh];
+    const int32_t bodyVertices = m.VertexCount();
+    for (int i = 0; i < 9; ++i)
+      for (int k = 0; k < 8; ++k) {
+        Vec3 p = m.Vertices[i * 8 + k + 1];
+        p.x = i == 0 ? 0.005f : static_cast<float>(i) / 8;
+        m.Vertices.Append(p);
+      }
+    auto at = [&](int i, int k) { return static_cast<int16_t>(bodyVertices + i * 8 + k % 8 + 1); };
+    auto face = [&](int16_t a, int16_t b, int16_t c) {
+      Face f;
+      f.VertexIndex = {a, b, c};
+      m.Faces.Append(f);
+    };
+    for (int i = 0; i < 8; ++i)
+      for (int k = 0; k < 8; ++k) {
+        face(at(i, k), at(i, k + 1), at(i + 1, k + 1));
+        face(at(i, k), at(i + 1, k + 1), at(i + 1, k));
+      }
+    if (joined)
+      for (int k = 0; k < 8; ++k) {
+        const auto last = [&](int kk) { return static_cast<int16_t>(8 * 8 + kk % 8 + 1); };
+        face(last(k), last(k + 1), at(0, k + 1));
+        face(last(k), at(0, k + 1), at(0, k));
+      }
+    m.VertexBones.Resize(m.VertexCount());
+    const std::vector<int16_t> bones = AlongSkeleton(model, mesh);
+    for (int k = 0; k < 8; ++k) {
+      EXPECT_EQ(bones[static_cast<size_t>(8 * 8 + k)], 1) << "body's last ring, joined " << joined;
+      EXPECT_EQ(bones[static_cast<size_t>(at(0, k) - 1)], joined ? 2 : 1)
+          << "sleeve's first ring, joined " << joined;
+      EXPECT_EQ(bones[static_cast<size_t>(at(4, k) - 1)], 2) << "sleeve, joined " << joined;
     }
   }
 }
