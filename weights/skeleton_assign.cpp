@@ -23,6 +23,9 @@ constexpr double kFarthestSeen = 2;
 // at most about 60 degrees off the joint's cut, and counted as beyond the joint down to this
 // share of its radius before it.
 constexpr double kJointRingReach = 0.5;
+constexpr double kTubeTurn = 0.5;  // cos 60 degrees
+// A stub of a ring or two past a joint is where a body turns, not a tube to follow.
+constexpr size_t kShortestTube = 3;
 constexpr int32_t kRingShareNumerator = 2, kRingShareDenominator = 3;
 constexpr double kJointRingAlignment = 0.5;
 constexpr double kJointRingSlack = 0.01;
@@ -188,6 +191,7 @@ class Assigner {
     if (tree_.Bones.empty() || groups_.Count == 0) return out;
     mirror_ = MirrorGroups(groups_, mirrorTolerance_);
     const SegmentOcclusion occlusion(mesh_);
+    rings_ = FindEdgeRings(mesh_, topology_);
     MakeSegments();
     SetCuts();
     std::vector<int16_t> label(static_cast<size_t>(groups_.Count), 0);
@@ -398,6 +402,57 @@ class Assigner {
       }
       SetJointPlanes();
     }
+    for (int16_t e : ends) FollowTube(e);
+    SetJointPlanes();
+  }
+
+  // An own stretch that starts in a tube of edge rings (a jaw, a tail, a snout) runs along it:
+  // from the ring around the bone's point, ring by ring, as long as the tube goes on within 60
+  // degrees of where it went (at first: of the way from the parent), to its last ring's centre. A
+  // tube that ends within three rings is a stub, and the stretch stays where its vertices put it.
+  void FollowTube(int16_t e) {
+    const Point3& at = bonePoint_[e];
+    int32_t start = -1;
+    double startDistance = 0;
+    for (size_t r = 0; r < rings_.Rings.size(); ++r) {
+      const double d = Length(Sub(rings_.Rings[r].Centre, at));
+      if (d < rings_.Rings[r].Radius && (start < 0 || d < startDistance))
+        start = static_cast<int32_t>(r), startDistance = d;
+    }
+    if (start < 0) return;
+    auto neighbours = [&](int32_t r) {
+      std::vector<int32_t> out;
+      for (int32_t g : rings_.Rings[static_cast<size_t>(r)].Groups)
+        for (int32_t i = groups_.NeighbourStart[g]; i < groups_.NeighbourStart[g + 1]; ++i) {
+          const int32_t n = rings_.RingOfGroup[static_cast<size_t>(groups_.Neighbours[i])];
+          if (n >= 0 && n != r && std::find(out.begin(), out.end(), n) == out.end())
+            out.push_back(n);
+        }
+      return out;
+    };
+    Point3 heading = Incoming(e);
+    std::vector<int32_t> walked{start};
+    for (int32_t current = start;;) {
+      int32_t best = -1;
+      double straightest = kTubeTurn;
+      Point3 bestStep;
+      for (int32_t n : neighbours(current)) {
+        if (std::find(walked.begin(), walked.end(), n) != walked.end()) continue;
+        Point3 step = Sub(rings_.Rings[static_cast<size_t>(n)].Centre,
+                          rings_.Rings[static_cast<size_t>(current)].Centre);
+        const double l = Length(step);
+        if (l == 0) continue;
+        step = Scale(step, 1 / l);
+        if (Dot(step, heading) > straightest)
+          straightest = Dot(step, heading), best = n, bestStep = step;
+      }
+      if (best < 0) break;
+      walked.push_back(best);
+      heading = bestStep;
+      current = best;
+    }
+    if (walked.size() <= kShortestTube) return;
+    segments_[ownSegment_[e]].B = rings_.Rings[static_cast<size_t>(walked.back())].Centre;
   }
 
   double ParentLength(int16_t b) const {
@@ -527,7 +582,7 @@ class Assigner {
   // cut, goes to the bone beyond the joint when its centre is on the joint or beyond it, else
   // to the bone before it, as a modeller's ring at a knee or a wrist belongs to the limb below.
   void FollowRings(std::vector<int16_t>& label) const {
-    const EdgeRings rings = FindEdgeRings(mesh_, topology_);
+    const EdgeRings& rings = rings_;
     if (rings.Rings.empty()) return;
     std::vector<int16_t> ringBone(rings.Rings.size(), 0);
     std::vector<std::pair<int16_t, int32_t>> tally;
@@ -753,6 +808,7 @@ class Assigner {
   MeshTopology topology_;
   Groups groups_;
   std::vector<Point3> bonePoint_;
+  EdgeRings rings_;
   std::vector<Segment> segments_;
   std::vector<int32_t> ownSegment_;
   std::vector<Point3> nearCut_, farCut_;

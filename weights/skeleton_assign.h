@@ -10,8 +10,10 @@
 //   point toward where the vertices nearest to it beyond its joint reach (their mean offset,
 //   each weighted by its length), as far as they reach (at least a tenth and at most the whole
 //   of the parent's length), settled over a few rounds; in each round the vertices are
-//   measured against the stretch at its longest, so that it can grow into its body. A lone
-//   bone is a point.
+//   measured against the stretch at its longest, so that it can grow into its body. Where the
+//   bone's point sits in a tube of edge rings that runs on for more than three rings within 60
+//   degrees of the way from the parent (a jaw, a snout, a tail), the stretch follows the tube
+//   to its last ring instead. A lone bone is a point.
 // - Joints cut as a rigger cuts: a bone owns nothing on its parent's side of its joint plane
 //   (square to the bone where it branches off, halving the bend where it continues a chain),
 //   and a bone that one child continues owns nothing beyond that child's plane. A branch (an
