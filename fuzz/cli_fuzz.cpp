@@ -74,6 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   RunCliQuietly({"mirror", in, out, "--shadow", "--alias-dir", aliases, "--partial"});
   RunCliQuietly({"auto-assign", in, out, "--partial"});
   RunCliQuietly({"auto-assign", in, out, "--mesh", firstMesh, "--partial"});
+  RunCliQuietly({"auto-assign", in, out, "--method", "skeleton", "--all", "--alias-dir", aliases,
+                 "--partial"});
   RunCliQuietly({"normals", in, out, "--mesh", firstMesh, "--partial"});
   RunCliQuietly({"weights-save", in, wif, "--partial"});
   RunCliQuietly({"weights-load", in, wif, out, "--by", "index", "--yes", "--partial"});
