@@ -8,6 +8,18 @@
 #include "app/raw_paths.h"
 
 namespace kav {
+namespace {
+
+// The digits of the main keyboard choose the view's tool wherever the focus is: a user who
+// picks a bone in a list and presses 5 for the brush gets the brush, so no list finds a line by
+// a digit. Keypad digits and digits with Ctrl, Alt or Meta are no tool keys and stay.
+bool ToolKey(const QKeyEvent& key) {
+  constexpr Qt::KeyboardModifiers other =
+      Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier | Qt::KeypadModifier;
+  return key.key() >= Qt::Key_0 && key.key() <= Qt::Key_9 && !(key.modifiers() & other);
+}
+
+}  // namespace
 
 WindowInput::WindowInput(QWidget* window, WindowInputHandlers handlers)
     : QObject(window), window_(window), handlers_(std::move(handlers)) {
@@ -67,16 +79,17 @@ bool WindowInput::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
-  // A key the control leaves unused would otherwise bubble up through the tab strip and the
-  // window, each taking it as a view key again: one C would skip a camera.
-  if (!keep_.count(watched)) {
-    auto* key = static_cast<QKeyEvent*>(event);
+  auto* key = static_cast<QKeyEvent*>(event);
+  const bool kept = keep_.count(watched) != 0;
+  if (!kept || ToolKey(*key)) {
     if (event->type() == QEvent::KeyPress)
       handlers_.KeyDown(key->key(), key->modifiers());
     else
       handlers_.KeyUp();
   }
-  watched->event(event);
+  // A key the control leaves unused would otherwise bubble up through the tab strip and the
+  // window, each taking it as a view key again: one C would skip a camera.
+  if (!kept || !ToolKey(*key)) watched->event(event);
   event->accept();
   return true;
 }

@@ -26,7 +26,8 @@ class WindowInput : public QObject {
   // Keys typed on the control act as view keys as well, and still do their own work on it.
   void ShareKeys(QWidget* control);
   // The control keeps its keys for its own navigation: a key it leaves unused ends there
-  // instead of reaching the window as a view key.
+  // instead of reaching the window as a view key. The digits that choose the tool are the
+  // exception: they reach the view and not the control.
   void KeepKeys(QWidget* control);
   // The wheel over the control zooms the view rather than doing the control's own work.
   void TakeWheel(QWidget* control);

@@ -5,7 +5,7 @@
 #include "cli/cli.h"
 #include "cli/cli_options.h"
 #include "editor/commands.h"
-#include "model/strings.h"
+#include "weights/assign.h"
 
 namespace kav {
 namespace {
@@ -36,13 +36,8 @@ int Reassign(CliSession& s, const CliArgs& args) {
   }
   const int32_t mesh = s.EditMesh(args.Has("--shadow"));
   if (mesh == 0) return ExitFailed;
-  // The file keeps a vertex's bone as a joint number, which each skeleton reads as its own
-  // bone: a bone of the other skeleton would come back as another bone than the one named.
-  const bool shadowMesh = mesh == s.TheModel.ShadowMesh && mesh != s.TheModel.SkinMesh;
-  if (s.TheModel.Bones[to].IsShadow != shadowMesh) {
-    s.Fail("bone " + QuoteForMessage(s.TheModel.Bones[to].Name) + " is a " +
-           (shadowMesh ? "skin bone; the shadow mesh takes shadow bones"
-                       : "shadow bone; the skin mesh takes skin bones"));
+  if (const std::string refusal = BoneKindRefusal(s.TheModel, mesh, to, false); !refusal.empty()) {
+    s.Fail(refusal);
     return ExitFailed;
   }
   const int32_t before = CountBoneVertices(s.TheModel, s.Edit.EditedMesh(s.TheModel), from);

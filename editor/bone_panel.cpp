@@ -1,6 +1,9 @@
 #include "editor/bone_panel.h"
 
+#include <cctype>
+
 #include "editor/commands.h"
+#include "weights/assign.h"
 #include "weights/choosers.h"
 #include "weights/wif.h"
 
@@ -9,7 +12,7 @@ namespace kav {
 void BonePanel::SelectActiveRow() {
   BoneList list = VisibleList();
   int32_t row = RowOfBone(Lines(list), editor_.State().ActiveBone);
-  // A bone of the other kind (after re-assign or swap) has no line; the selection stays.
+  // A bone with no line in the visible list leaves the selection where it is.
   if (row >= 0) view_.SelectBoneListRow(list, row);
 }
 
@@ -85,16 +88,29 @@ void BonePanel::OnSelectShadowMesh() {
 
 void BonePanel::OnUnassign() { UnassignActiveBone(editor_); }
 
+bool BonePanel::RefusedForEditedMesh(int32_t bone, bool useAliases) {
+  std::string refusal =
+      BoneKindRefusal(TheModel(), editor_.State().EditedMesh(TheModel()), bone, useAliases);
+  if (refusal.empty()) return false;
+  refusal[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(refusal[0])));
+  editor_.Dialogs().MessageBox(refusal + ".", MsgIcon::Exclamation, MsgButtons::Ok);
+  return true;
+}
+
 void BonePanel::OnReassign(bool useAliases) {
   int32_t b = ChooseBone(editor_.Choose(), TheModel(), useAliases, editor_.State().ActiveBone);
-  if (TheModel().IsValidBone(b)) ReassignActiveBone(editor_, static_cast<int16_t>(b));
+  if (!TheModel().IsValidBone(b) || RefusedForEditedMesh(b, useAliases)) return;
+  ReassignActiveBone(editor_, static_cast<int16_t>(b));
 }
 
 void BonePanel::OnSwap(bool useAliases) {
   const int16_t a = editor_.State().ActiveBone;
   if (!TheModel().IsValidBone(a)) return;
   int32_t b = ChooseBone(editor_.Choose(), TheModel(), useAliases, a);
-  if (TheModel().IsValidBone(b)) SwapActiveBone(editor_, static_cast<int16_t>(b));
+  if (!TheModel().IsValidBone(b) || RefusedForEditedMesh(b, useAliases) ||
+      RefusedForEditedMesh(a, useAliases))
+    return;
+  SwapActiveBone(editor_, static_cast<int16_t>(b));
 }
 
 void BonePanel::OnMirror(const std::function<std::optional<MirrorOptions>()>& ask) {

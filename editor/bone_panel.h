@@ -81,6 +81,9 @@ class BonePanel {
     return editor_.State().EditTarget == 0 ? BoneList::Skin : BoneList::Shadow;
   }
   Model& TheModel() { return editor_.TheModel(); }
+  // Re-assign and swap give the edited mesh's vertices only bones of its own skeleton: a refused
+  // bone is named in a message box and true comes back.
+  bool RefusedForEditedMesh(int32_t bone, bool useAliases);
   // Selects the active bone's row of the visible list, when it has one.
   void SelectActiveRow();
 

@@ -1,6 +1,19 @@
 #include "weights/assign.h"
 
+#include "model/strings.h"
+#include "weights/bone_lists.h"
+
 namespace kav {
+
+std::string BoneKindRefusal(const Model& model, int32_t mesh, int32_t bone, bool useAliases) {
+  if (!model.Meshes.At(mesh) || !model.IsValidBone(bone)) return {};
+  const bool shadowMesh = mesh == model.ShadowMesh && mesh != model.SkinMesh;
+  const Bone& b = model.Bones[bone];
+  if (b.IsShadow == shadowMesh) return {};
+  return "bone " + QuoteForMessage(BoneDisplayName(b, useAliases)) + " is a " +
+         (shadowMesh ? "skin bone; the shadow mesh takes shadow bones"
+                     : "shadow bone; the skin mesh takes skin bones");
+}
 
 void AssignVertex(ModelEdit& edit, const EditState& state, int32_t mesh, int32_t vertex) {
   edit.SetVertexBone(mesh, vertex, state.ActiveBone);

@@ -2,12 +2,19 @@
 // The hand operations on a mesh's bone assignments. Each changes the model only through the
 // given edit, so the caller can keep an undo step around it.
 #include <cstdint>
+#include <string>
 
 #include "platform/ui.h"
 #include "weights/edit_state.h"
 #include "weights/model_edit.h"
 
 namespace kav {
+
+// Why the mesh's vertices cannot take the bone, or empty when they can (or the mesh is not
+// valid, so nothing would move). The file keeps a vertex's bone as a joint number, which each
+// skeleton reads as its own bone: a shadow mesh keeps shadow bones and every other mesh skin
+// bones, or the bone would come back as another one. The bone is named by its display name.
+std::string BoneKindRefusal(const Model& model, int32_t mesh, int32_t bone, bool useAliases);
 
 // Picking's assignment: the vertex gets the active bone (0 unassigns).
 void AssignVertex(ModelEdit& edit, const EditState& state, int32_t mesh, int32_t vertex);

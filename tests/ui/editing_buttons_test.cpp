@@ -164,12 +164,16 @@ TEST_F(EditingButtons, ReassignMovesTheActiveBonesVerticesAndMakesTheChoiceActiv
   EXPECT_EQ(skin->currentRow(), 2);
   EXPECT_EQ(CountText(), "3 verts assigned to bone 2");
 
-  // A shadow bone has no line in the skin list: it becomes active, the selection stays.
+  // A shadow bone cannot be kept by the skin in the file: refused with a message, as the CLI
+  // refuses it, and nothing changes.
   choosers.BoneAnswers = {3};
   Click("cmdReAssign");
-  EXPECT_EQ(E().ActiveBone, 3);
+  EXPECT_EQ(E().ActiveBone, 2);
   EXPECT_EQ(skin->currentRow(), 2);
-  EXPECT_EQ(Bones(1), (std::vector<int16_t>{3, 3, 3}));
+  EXPECT_EQ(Bones(1), (std::vector<int16_t>{2, 2, 2}));
+  ASSERT_EQ(ui.Messages.size(), 1u);
+  EXPECT_EQ(ui.Messages[0].Text,
+            "Bone \"$J$Bone01\" is a shadow bone; the skin mesh takes skin bones.");
 }
 
 TEST_F(EditingButtons, ReassignWithNoneActiveGivesTheUnassignedVerticesTheBone) {

@@ -1,4 +1,5 @@
-// Where keys and the wheel go: the lists keep their keys, the tab headers do not take the wheel.
+// Where keys and the wheel go: the lists keep their keys but the tool digits, the tab headers do
+// not take the wheel.
 #include <QListWidget>
 #include <QTabBar>
 #include <QTabWidget>
@@ -23,6 +24,26 @@ TEST_F(WindowInput, KeysTypedInAListStayInTheList) {
     EXPECT_EQ(window->State().View.CurrentCamera, camera) << name;
     EXPECT_FALSE(window->State().View.ViewWireframe) << name;
     EXPECT_FALSE(window->State().View.CtrlHeld) << name;
+  }
+  // The digits choose the tool from a list as from anywhere else, and find no line there.
+  window->findChild<QTabWidget*>("tabMain")->setCurrentIndex(1);
+  const struct {
+    Qt::Key Key;
+    int16_t Tool;
+  } tools[] = {{Qt::Key_5, ToolBrush},
+               {Qt::Key_6, ToolFill},
+               {Qt::Key_7, ToolLasso},
+               {Qt::Key_3, ToolPan},
+               {Qt::Key_1, ToolSelect}};
+  for (const char* name : {"lstSkinBones", "lstAnimation"}) {
+    auto* list = window->findChild<QListWidget*>(name);
+    for (const char* line : {"1 line", "3 line", "5 line", "6 line", "7 line"}) list->addItem(line);
+    for (const auto& t : tools) {
+      list->setCurrentRow(0);
+      QTest::keyClick(list, t.Key);
+      EXPECT_EQ(window->State().View.ToolMode, t.Tool) << name << " key " << t.Key;
+      EXPECT_EQ(list->currentRow(), 0) << name << " key " << t.Key;
+    }
   }
   // The list still moves through its own lines.
   auto* bones = window->findChild<QListWidget*>("lstSkinBones");

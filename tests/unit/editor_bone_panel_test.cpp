@@ -234,13 +234,41 @@ TEST_F(PanelFixture, SwapWithNoneActiveShowsNoChooser) {
   EXPECT_TRUE(choosers.BoneShown.empty());
 }
 
-TEST_F(PanelFixture, ReassignToAShadowBoneLeavesTheSkinListSelection) {
+// The file keeps a vertex's bone as a joint number of its mesh's skeleton: a bone of the other
+// skeleton would come back as another bone, so re-assign and swap refuse it, as the CLI does.
+TEST_F(PanelFixture, ReassignAndSwapRefuseABoneOfTheOtherSkeleton) {
+  const std::vector<int16_t> skin = Bones(model, 1), shadow = Bones(model, 2);
   panel.SelectBone(2);
-  choosers.BoneAnswers = {3};
+  choosers.BoneAnswers = {3, 3};
   panel.OnReassign(true);
+  panel.OnSwap(true);
+  panel.SwitchEditTarget(1);
+  panel.SelectBone(3);
+  choosers.BoneAnswers = {1, 1};
+  panel.OnReassign(false);
+  panel.OnSwap(false);
+  EXPECT_EQ(Bones(model, 1), skin);
+  EXPECT_EQ(Bones(model, 2), shadow);
+  EXPECT_TRUE(view.Edits.empty());
   EXPECT_EQ(state.ActiveBone, 3);
-  EXPECT_EQ(view.Selected[0], 2);  // still the line of bone 2
-  EXPECT_EQ(CountBoneVertices(model, 1, 3), 2);
+  ASSERT_EQ(ui.Messages.size(), 4u);
+  const std::string toShadow =
+      "Bone \"Shadow Hip\" is a shadow bone; the skin mesh takes skin bones.";
+  const std::string toSkin = "Bone \"Bone01\" is a skin bone; the shadow mesh takes shadow bones.";
+  EXPECT_EQ(ui.Messages[0].Text, toShadow);
+  EXPECT_EQ(ui.Messages[1].Text, toShadow);
+  EXPECT_EQ(ui.Messages[2].Text, toSkin);
+  EXPECT_EQ(ui.Messages[3].Text, toSkin);
+  EXPECT_EQ(ui.Messages[0].Icon, MsgIcon::Exclamation);
+
+  // A bone of its own skeleton still goes through on the shadow mesh.
+  model.Bones.Append(test::MakeBone("$J$Bone02", true));
+  panel.RefreshBoneLists(false);
+  panel.SelectBone(3);
+  choosers.BoneAnswers = {5};
+  panel.OnReassign(false);
+  EXPECT_EQ(Bones(model, 2), (std::vector<int16_t>{5, 0, 5}));
+  EXPECT_EQ(ui.Messages.size(), 4u);
 }
 
 TEST_F(PanelFixture, ReassignWithoutAnEditedMeshStillMakesTheBoneActive) {
