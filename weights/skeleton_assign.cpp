@@ -625,7 +625,9 @@ class Assigner {
       }
       if (nearest < 0) continue;
       const EdgeRing& ring = rings.Rings[static_cast<size_t>(nearest)];
-      const double along = Dot(Sub(ring.Centre, at), cut);
+      // Beyond the joint is beyond the end of the parent's stretch: past the plane square to
+      // the parent's bone at the joint, whatever the bend halving it makes for the other cuts.
+      const double along = Dot(Sub(ring.Centre, at), Incoming(joint));
       ringBone[static_cast<size_t>(nearest)] =
           along >= -kJointRingSlack * ring.Radius ? joint : parent;
     }

@@ -216,6 +216,33 @@ TEST(AutoAssignAlongSkeleton, TouchingPiecesTakeTheBoneNearerTheRoot) {
   }
 }
 
+TEST(AutoAssignAlongSkeleton, TheRingOnAJointGoesToTheBoneBeyondIt) {
+  // Rings every 0.125 along x, radius 0.3. A joint placed a hair past the ring at x = 1 (less
+  // than 1% of the ring's radius, the rounding of a file) still has that ring as its own: the
+  // whole ring goes to the bone beyond. A joint clearly past it leaves the ring to the parent.
+  struct Case {
+    float Joint;
+    int16_t RingAtOne;
+  };
+  for (const Case& c : {Case{1.002f, 2}, Case{1.004f, 1}, Case{0.998f, 2}}) {
+    Model model;
+    model.Bones.Append(MakeBone("Upper01", {0, 0, 0}));
+    model.Bones.Append(MakeBone("Lower02", {c.Joint, 0, 0}));
+    const int32_t mesh = AddBar(model, "Bar", BarShape{});
+    const std::vector<int16_t> bones = AlongSkeleton(model, mesh);
+    const Mesh& m = model.Meshes[mesh];
+    for (int32_t v = 1; v <= m.VertexCount(); ++v) {
+      const float x = m.Vertices[v].x;
+      const int16_t b = bones[static_cast<size_t>(v - 1)];
+      if (x == 1.0f) {
+        EXPECT_EQ(b, c.RingAtOne) << "joint at " << c.Joint;
+      } else {
+        EXPECT_EQ(b, x < 1 ? 1 : 2) << "joint at " << c.Joint << ", x " << x;
+      }
+    }
+  }
+}
+
 TEST(AutoAssignAlongSkeleton, AnEndBoneReachesWhereItsBodyTurns) {
   // An L: Upper01 along a bar on x, Lower02 at its end where a second bar turns off along y.
   // Far out on the second bar a vertex lies nearer Upper01's stretch than any stretch that
