@@ -91,6 +91,7 @@ struct Figures {
   bool CheckPassed = false;
   size_t Mismatches = 0;
   std::vector<std::string> LowBones;
+  std::string Confusion;  // KAV_CONFUSION: printed under the skin's figures
 };
 
 // The share of a skin's vertices that bone heat (as a stage along the skeleton) gives back
@@ -104,6 +105,13 @@ double HeatPercent(const Case& c, SkeletonHeat heat) {
   for (int32_t v = 1; v <= mesh.VertexCount(); ++v)
     agree += result.Bones[static_cast<size_t>(v - 1)] == mesh.VertexBones[v];
   return 100.0 * agree / std::max(1, mesh.VertexCount());
+}
+
+template <typename... Args>
+void Append(std::string& out, const char* format, Args... args) {
+  char line[200];
+  std::snprintf(line, sizeof line, format, args...);
+  out += line;
 }
 
 Figures Measure(const Case& c, AutoAssignMethod method) {
@@ -143,14 +151,13 @@ Figures Measure(const Case& c, AutoAssignMethod method) {
         if (a == got || !model.IsValidBone(a) || !model.IsValidBone(got)) continue;
         const std::string key = model.Bones[a].Name + ">" + model.Bones[got].Name;
         if (key == want)
-          std::printf("        v%d (%.4f %.4f %.4f)\n", v, mesh.Vertices[v].x, mesh.Vertices[v].y,
-                      mesh.Vertices[v].z);
+          Append(f.Confusion, "        v%d (%.4f %.4f %.4f)\n", v, mesh.Vertices[v].x,
+                 mesh.Vertices[v].y, mesh.Vertices[v].z);
       }
     for (const auto& [pair, n] : confusion)
       if (n >= 5)
-        std::printf("      %s -> %s: %d\n", model.Bones[pair.first].Name.c_str(),
-                    model.IsValidBone(pair.second) ? model.Bones[pair.second].Name.c_str() : "-",
-                    n);
+        Append(f.Confusion, "      %s -> %s: %d\n", model.Bones[pair.first].Name.c_str(),
+               model.IsValidBone(pair.second) ? model.Bones[pair.second].Name.c_str() : "-", n);
   }
   for (int32_t b = 1; b <= model.BoneCount(); ++b) {
     if (total[b] == 0) continue;
@@ -196,6 +203,7 @@ void Report(const Case& c, bool& allMet) {
   std::printf("    %d vertices, %.1f ms along the skeleton, %.1f ms nearest bone point\n",
               c.TheModel.Meshes[c.Mesh].VertexCount(), skeleton.Millis, point.Millis);
   for (const std::string& low : skeleton.LowBones) std::printf("    below 90%%: %s\n", low.c_str());
+  std::fputs(skeleton.Confusion.c_str(), stdout);
   std::printf("    with bone heat: pure %.1f%%, over the rule's result %.1f%%\n",
               HeatPercent(c, SkeletonHeat::Pure), HeatPercent(c, SkeletonHeat::OverTheResult));
   if (std::getenv("KAV_TREE")) PrintTree(c);

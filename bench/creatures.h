@@ -29,7 +29,7 @@ Creature BuildQuadruped();
 // envelopes, about 4000 vertices, 22 bones;
 Creature BuildBird();
 // and a spider of icospheres (with texture seams) and seamed five-sided leg tubes, its pieces
-// picked whole and its legs lassoed in the top view, about 2700 vertices, 28 bones.
+// picked whole and its legs lassoed in the top view, about 3000 vertices, 28 bones.
 Creature BuildSpider();
 
 }  // namespace kav::creatures
