@@ -1,11 +1,24 @@
-// Two hold-out creatures made and rigged unlike the biped and the quadruped: a bird whose bones
-// were painted with envelopes, and a spider whose bones were picked piece by piece and lassoed
-// in the top view. Both are built from fixed numbers only and mirrored across x = 0 to the last
-// bit: every left-side point is computed once and its image is its exact negation in x.
+// Two hold-out creatures made and rigged unlike the biped and the quadruped (and unlike each
+// other), both built from fixed numbers only and mirrored across x = 0 to the last bit: every
+// left-side point is computed once and its image is its exact negation in x.
+//
+// The bird: body, neck and head are one welded loft without seams, the wings thin closed slabs,
+// the legs hexagonal welded tubes; toes, eyes, beak and tail feathers (fans of plain triangles,
+// two plates back to back) are separate pieces. Its bones were painted with envelopes: each bone
+// has a rounded, elliptic volume sized round the flesh it moves; where envelopes overlap the
+// child wins, otherwise the one holding the point most deeply. The separate pieces were given
+// whole to one bone each.
+//
+// The spider: cephalothorax and abdomen are icospheres (the abdomen lumpy) with a texture seam
+// of split vertices down the back, the legs five-sided tubes with a seam, the mandibles
+// six-sided ones. Its bones were picked and lassoed: every piece picked whole (body with its
+// eyes, abdomen, each mandible), then, with the body hidden, each leg lassoed in the top view
+// with cuts square to the leg as seen from above, each a little short of its joint.
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <deque>
 #include <functional>
 #include <map>
 #include <numbers>
@@ -579,14 +592,14 @@ SpiderLeg LeftLeg(int pair) {
 std::vector<BoneDef> MakeSpiderBones() {
   static const char* const kPair[kLegPairs] = {"Front", "MidFront", "MidRear", "Rear"};
   static const char* const kSegment[3] = {"Femur", "Tibia", "Tarsus"};
-  static std::vector<std::string> names;  // BoneDef holds the names by pointer
+  // BoneDef holds the names by pointer: a deque keeps them in place as it grows.
+  static std::deque<std::string> names;
   std::vector<BoneDef> bones = {
       {"Body01", 0, SBody, kBodyCentre},
       {"Abdomen02", SBody, SAbdomen, {0, -0.13, 0.23}},
       {"LMandible03", SBody, RMandible, {-0.04, 0.215, 0.17}},
       {"RMandible04", SBody, LMandible, MirrorX({-0.04, 0.215, 0.17})},
   };
-  names.reserve(kLegPairs * 6);
   for (int pair = 0; pair < kLegPairs; ++pair) {
     const SpiderLeg leg = LeftLeg(pair);
     const P3 joints[3] = {leg.hip, leg.knee, leg.ankle};
