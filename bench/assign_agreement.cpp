@@ -2,7 +2,10 @@
 // Each skin is blanked, assigned by each method, and compared vertex by vertex with what its
 // author gave it; bones below 90% are listed, and the asset check is run on the result.
 //
-//   kav_assign_agreement [--holdout]
+//   kav_assign_agreement [--holdout] [--write-creatures DIR]
+//
+// --write-creatures writes each test creature as DIR/<mesh name>.vhm with its alias file in
+// DIR/alias/, to be looked at (kavernis-cli render ... --mode bones --alias-dir DIR/alias).
 //
 // KAV_CONFUSION=1 prints, per skin, how often one authored bone became another;
 // KAV_CONFUSION_PAIR=Authored>Given also lists those vertices with their positions; KAV_TREE=1
@@ -11,11 +14,13 @@
 // Bone heat is measured beside the rule, pure and over the rule's result.
 //
 // The shipped sample (with its alias files and without them) and the biped are measured; the
-// quadruped is kept back as a hold-out and measured only with --holdout.
+// quadruped, the bird and the spider are kept back as hold-outs and measured only with
+// --holdout.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -25,6 +30,8 @@
 #include "bench/creatures.h"
 #include "bench/quiet_services.h"
 #include "model/vhm_reader.h"
+#include "model/vhm_writer.h"
+#include "platform/whole_file.h"
 #include "tools/skin_check.h"
 #include "weights/alias.h"
 #include "weights/auto_assign.h"
@@ -84,6 +91,7 @@ struct Figures {
   bool CheckPassed = false;
   size_t Mismatches = 0;
   std::vector<std::string> LowBones;
+  std::string Confusion;  // KAV_CONFUSION: printed under the skin's figures
 };
 
 // The share of a skin's vertices that bone heat (as a stage along the skeleton) gives back
@@ -97,6 +105,13 @@ double HeatPercent(const Case& c, SkeletonHeat heat) {
   for (int32_t v = 1; v <= mesh.VertexCount(); ++v)
     agree += result.Bones[static_cast<size_t>(v - 1)] == mesh.VertexBones[v];
   return 100.0 * agree / std::max(1, mesh.VertexCount());
+}
+
+template <typename... Args>
+void Append(std::string& out, const char* format, Args... args) {
+  char line[200];
+  std::snprintf(line, sizeof line, format, args...);
+  out += line;
 }
 
 Figures Measure(const Case& c, AutoAssignMethod method) {
@@ -136,14 +151,13 @@ Figures Measure(const Case& c, AutoAssignMethod method) {
         if (a == got || !model.IsValidBone(a) || !model.IsValidBone(got)) continue;
         const std::string key = model.Bones[a].Name + ">" + model.Bones[got].Name;
         if (key == want)
-          std::printf("        v%d (%.4f %.4f %.4f)\n", v, mesh.Vertices[v].x, mesh.Vertices[v].y,
-                      mesh.Vertices[v].z);
+          Append(f.Confusion, "        v%d (%.4f %.4f %.4f)\n", v, mesh.Vertices[v].x,
+                 mesh.Vertices[v].y, mesh.Vertices[v].z);
       }
     for (const auto& [pair, n] : confusion)
       if (n >= 5)
-        std::printf("      %s -> %s: %d\n", model.Bones[pair.first].Name.c_str(),
-                    model.IsValidBone(pair.second) ? model.Bones[pair.second].Name.c_str() : "-",
-                    n);
+        Append(f.Confusion, "      %s -> %s: %d\n", model.Bones[pair.first].Name.c_str(),
+               model.IsValidBone(pair.second) ? model.Bones[pair.second].Name.c_str() : "-", n);
   }
   for (int32_t b = 1; b <= model.BoneCount(); ++b) {
     if (total[b] == 0) continue;
@@ -189,6 +203,7 @@ void Report(const Case& c, bool& allMet) {
   std::printf("    %d vertices, %.1f ms along the skeleton, %.1f ms nearest bone point\n",
               c.TheModel.Meshes[c.Mesh].VertexCount(), skeleton.Millis, point.Millis);
   for (const std::string& low : skeleton.LowBones) std::printf("    below 90%%: %s\n", low.c_str());
+  std::fputs(skeleton.Confusion.c_str(), stdout);
   std::printf("    with bone heat: pure %.1f%%, over the rule's result %.1f%%\n",
               HeatPercent(c, SkeletonHeat::Pure), HeatPercent(c, SkeletonHeat::OverTheResult));
   if (std::getenv("KAV_TREE")) PrintTree(c);
@@ -237,19 +252,55 @@ std::vector<Case> CreatureCases(const creatures::Creature& creature) {
   return cases;
 }
 
+// Each creature as DIR/<mesh name>.vhm, its alias file as DIR/alias/<mesh name>.alias.
+bool WriteCreatures(const std::string& dir) {
+  std::error_code error;
+  std::filesystem::create_directories(std::filesystem::path(dir) / "alias", error);
+  if (error) {
+    std::fprintf(stderr, "cannot make %s/alias: %s\n", dir.c_str(), error.message().c_str());
+    return false;
+  }
+  bench::QuietUi ui;
+  for (const creatures::Creature& c : {creatures::BuildBiped(), creatures::BuildQuadruped(),
+                                       creatures::BuildBird(), creatures::BuildSpider()}) {
+    const std::string name = c.TheModel.Meshes[1].Name;
+    const std::string model = dir + "/" + name + ".vhm", alias = dir + "/alias/" + name + ".alias";
+    std::string why;
+    if (!WriteVHM(c.TheModel, model, ui) || !WriteWholeFile(alias, c.Alias, why)) {
+      std::fprintf(stderr, "cannot write %s or %s %s\n", model.c_str(), alias.c_str(), why.c_str());
+      return false;
+    }
+    std::printf("wrote %s (%d vertices, %d bones) and %s\n", model.c_str(),
+                c.TheModel.Meshes[1].VertexCount(), c.TheModel.BoneCount(), alias.c_str());
+  }
+  return true;
+}
+
 }  // namespace
 }  // namespace kav
 
 int main(int argc, char** argv) {
   using namespace kav;
-  const bool holdout = argc > 1 && std::strcmp(argv[1], "--holdout") == 0;
+  bool holdout = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--holdout") == 0) {
+      holdout = true;
+    } else if (std::strcmp(argv[i], "--write-creatures") == 0 && i + 1 < argc) {
+      return WriteCreatures(argv[++i]) ? 0 : 1;
+    } else {
+      std::fprintf(stderr, "usage: %s [--holdout] [--write-creatures DIR]\n", argv[0]);
+      return 2;
+    }
+  }
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   bool allMet = true;
   std::printf("Agreement with the authored bones (every vertex blanked, then assigned)\n");
   for (const Case& c : SampleCases()) Report(c, allMet);
   for (const Case& c : CreatureCases(creatures::BuildBiped())) Report(c, allMet);
   if (holdout)
-    for (const Case& c : CreatureCases(creatures::BuildQuadruped())) Report(c, allMet);
+    for (const creatures::Creature& creature :
+         {creatures::BuildQuadruped(), creatures::BuildBird(), creatures::BuildSpider()})
+      for (const Case& c : CreatureCases(creature)) Report(c, allMet);
   std::printf("%s\n", allMet ? "All figures meet the target." : "Some figures miss the target.");
   return allMet ? 0 : 1;
 }

@@ -6,36 +6,10 @@
 #include <map>
 #include <unordered_map>
 
+#include "bench/creature_kit.h"
 #include "samples/loft.h"
 
 namespace kav::creatures {
-namespace {
-
-using sample::Cross;
-using sample::Dot;
-using sample::Held;
-using sample::Normalized;
-using sample::P3;
-using sample::Part;
-using sample::PartVertex;
-using sample::Station;
-
-struct BoneDef {
-  const char* Name;
-  int16_t Parent;
-  int16_t Mirror;  // itself on the centre line
-  P3 Position;     // file frame: x to the right, y forward, z up
-};
-
-P3 MirrorX(P3 p) { return {-p.x, p.y, p.z}; }
-
-// A joint plane: the points on its far side (along the normal) lie beyond the joint.
-bool Beyond(P3 p, P3 joint, P3 normal) { return Dot(p - joint, normal) >= 0; }
-P3 Direction(P3 from, P3 to) { return Normalized(to - from); }
-// The plane at a bent joint halves the angle between the two bones that meet there.
-P3 Bisector(P3 before, P3 joint, P3 after) {
-  return Normalized(Direction(before, joint) + Direction(joint, after));
-}
 
 std::string AliasText(const std::vector<BoneDef>& bones) {
   std::string out;
@@ -50,12 +24,31 @@ void AddBonesAndInstance(Model& model, const std::vector<BoneDef>& bones,
   for (const BoneDef& def : bones) {
     Bone& b = model.Bones.Append();
     b.Name = def.Name;
-    b.Position = Held(def.Position);
+    b.Position = sample::Held(def.Position);
   }
   Instance& inst = model.Instances.Append();
   inst.Name = inst.MeshName = meshName;
   inst.Scale = 1;
   model.SkinMesh = 1;
+}
+
+namespace {
+
+using sample::Cross;
+using sample::Dot;
+using sample::Held;
+using sample::Normalized;
+using sample::P3;
+using sample::Part;
+using sample::PartVertex;
+using sample::Station;
+
+// A joint plane: the points on its far side (along the normal) lie beyond the joint.
+bool Beyond(P3 p, P3 joint, P3 normal) { return Dot(p - joint, normal) >= 0; }
+P3 Direction(P3 from, P3 to) { return Normalized(to - from); }
+// The plane at a bent joint halves the angle between the two bones that meet there.
+P3 Bisector(P3 before, P3 joint, P3 after) {
+  return Normalized(Direction(before, joint) + Direction(joint, after));
 }
 
 // ---- The biped ----

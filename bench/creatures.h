@@ -1,7 +1,7 @@
 #pragma once
-// Test creatures for automatic assignment, built unlike the sample and rigged the way a rigger
-// cuts a body: each vertex goes to the bone whose region between the joint planes it lies in.
-// Both are mirror-symmetric to the last bit and made from fixed numbers only.
+// Test creatures for automatic assignment, built unlike the sample and rigged the way riggers
+// do: the biped and the quadruped cut between joint planes, the bird and the spider by other
+// hands. All are mirror-symmetric to the last bit and made from fixed numbers only.
 #include <string>
 
 #include "model/model.h"
@@ -23,5 +23,13 @@ Creature BuildBiped();
 // the tail a piece of its own, with texture seams), about 1500 vertices, 19 bones. Kept back
 // as the hold-out.
 Creature BuildQuadruped();
+
+// Further hold-outs, made and rigged unlike the two above (see winged_and_legged.cpp):
+// a bird of welded lofts, thin slab wings and separate feather plates, its bones painted with
+// envelopes, about 4000 vertices, 22 bones;
+Creature BuildBird();
+// and a spider of icospheres (with texture seams) and seamed five-sided leg tubes, its pieces
+// picked whole and its legs lassoed in the top view, about 3000 vertices, 28 bones.
+Creature BuildSpider();
 
 }  // namespace kav::creatures
