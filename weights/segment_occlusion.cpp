@@ -103,8 +103,9 @@ SegmentOcclusion::SegmentOcclusion(const Mesh& mesh) {
   triangles_ = std::move(sorted);
 }
 
-bool SegmentOcclusion::Blocked(const Point3& a, const Point3& b, int32_t from) const {
-  if (nodes_.empty()) return false;
+template <typename Hit>
+void SegmentOcclusion::Walk(const Point3& a, const Point3& b, int32_t from, Hit&& hit) const {
+  if (nodes_.empty()) return;
   const Point3 d = Sub(b, a);
   const Vec3* origin = from >= 1 && static_cast<size_t>(from) <= positions_.size()
                            ? &positions_[static_cast<size_t>(from - 1)]
@@ -132,7 +133,10 @@ bool SegmentOcclusion::Blocked(const Point3& a, const Point3& b, int32_t from) c
     }
     if (miss) continue;
     if (node.count == 0) {
-      if (top + 2 > 64) return true;  // deeper than any tree this builds
+      if (top + 2 > 64) {  // deeper than any tree this builds
+        hit(-1);
+        return;
+      }
       stack[top++] = node.first;
       stack[top++] = node.first + 1;
       continue;
@@ -157,10 +161,30 @@ bool SegmentOcclusion::Blocked(const Point3& a, const Point3& b, int32_t from) c
       const double v = DotP(d, q) * invDet;
       if (v < 0 || u + v > 1) continue;
       const double h = DotP(t.e2, q) * invDet;
-      if (h > kEnds && h < 1 - kEnds) return true;
+      if (h > kEnds && h < 1 - kEnds && !hit(t.corners[0])) return;
     }
   }
-  return false;
+}
+
+bool SegmentOcclusion::Blocked(const Point3& a, const Point3& b, int32_t from) const {
+  bool blocked = false;
+  Walk(a, b, from, [&](int32_t) {
+    blocked = true;
+    return false;
+  });
+  return blocked;
+}
+
+std::vector<int32_t> SegmentOcclusion::CrossedCorners(const Point3& a, const Point3& b) const {
+  std::vector<int32_t> corners;
+  bool whole = true;
+  Walk(a, b, 0, [&](int32_t corner) {
+    if (corner < 0) whole = false;
+    corners.push_back(corner);
+    return true;
+  });
+  if (!whole) corners.assign(1, -1);
+  return corners;
 }
 
 }  // namespace kav

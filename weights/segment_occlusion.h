@@ -25,7 +25,16 @@ class SegmentOcclusion {
   // segment leaving a vertex does not hit the faces around it.
   bool Blocked(const Point3& a, const Point3& b, int32_t from) const;
 
+  // A corner (1-based vertex) of every triangle the open segment from a to b crosses, once per
+  // crossing; {-1} when the walk could not be finished.
+  std::vector<int32_t> CrossedCorners(const Point3& a, const Point3& b) const;
+
  private:
+  // Calls hit(corner) for each triangle crossed (corner -1: the walk gave up) while hit says
+  // to go on.
+  template <typename Hit>
+  void Walk(const Point3& a, const Point3& b, int32_t from, Hit&& hit) const;
+
   struct Triangle {
     Point3 p0, e1, e2;  // a corner and the two edges from it
     std::array<int32_t, 3> corners;

@@ -24,6 +24,9 @@ constexpr double kFarthestSeen = 2;
 // share of its radius before it.
 constexpr double kJointRingReach = 0.5;
 constexpr double kTubeTurn = 0.5;  // cos 60 degrees
+// A child this much shorter than its parent's link hangs off the bone rather than continuing it.
+constexpr double kHangingLink = 0.5;
+constexpr int kHomeSamples = 8;  // points along each stretch asked which piece holds them
 // A stub of a ring or two past a joint is where a body turns, not a tube to follow.
 constexpr size_t kShortestTube = 3;
 constexpr int32_t kRingShareNumerator = 2, kRingShareDenominator = 3;
@@ -194,6 +197,7 @@ class Assigner {
     rings_ = FindEdgeRings(mesh_, topology_);
     MakeSegments();
     SetCuts();
+    SetHomePieces(occlusion);
     std::vector<int16_t> label(static_cast<size_t>(groups_.Count), 0);
     {
       candidates_.assign(static_cast<size_t>(groups_.Count), {});
@@ -336,8 +340,12 @@ class Assigner {
     if (tree_.Children[b].empty()) return true;
     if (tree_.Children[parent].size() > 1) return false;
     const Point3 u = Incoming(b);
-    for (int16_t c : tree_.Children[b])
-      if (Dot(Sub(bonePoint_[c], bonePoint_[b]), u) > 0) return false;
+    for (int16_t c : tree_.Children[b]) {
+      const Point3 link = Sub(bonePoint_[c], bonePoint_[b]);
+      // A child reached by a long link carries the chain on, however sharp the bend (a
+      // spider's knee); one hanging close by (a jaw under the head) leaves the bone its own.
+      if (Dot(link, u) > 0 || Length(link) >= kHangingLink * ParentLength(b)) return false;
+    }
     return true;
   }
 
@@ -455,6 +463,125 @@ class Assigner {
     segments_[ownSegment_[e]].B = rings_.Rings[static_cast<size_t>(walked.back())].Centre;
   }
 
+  // Each bone's home: the closed piece of the surface most of its stretches lie inside (a leg
+  // bone in the leg's tube, not in the body the tube is pushed into). Inside is told by the
+  // parity of the piece's faces crossed on the way out, along three directions, by majority;
+  // a piece with an edge that does not close (an open sheet) is nobody's home.
+  void SetHomePieces(const SegmentOcclusion& occlusion) {
+    home_.assign(bonePoint_.size(), -1);
+    pieceHasHome_.assign(static_cast<size_t>(topology_.PieceCount()), 0);
+    if (topology_.PieceCount() < 2) return;
+    std::vector<char> closed = ClosedPieces();
+    double size = 0;
+    for (int32_t k = 0; k < groups_.Count; ++k)
+      if (groups_.Valid[k]) size = std::max(size, Length(groups_.Position[k]));
+    for (const Segment& s : segments_) size = std::max({size, Length(s.A), Length(s.B)});
+    const double far = 4 * size + 1;
+    std::vector<double> volume(static_cast<size_t>(topology_.PieceCount()), 0);
+    {
+      std::vector<Point3> lo(volume.size(), {1e300, 1e300, 1e300}),
+          hi(volume.size(), {-1e300, -1e300, -1e300});
+      for (int32_t k = 0; k < groups_.Count; ++k) {
+        if (!groups_.Valid[k]) continue;
+        const Point3& p = groups_.Position[k];
+        Point3& l = lo[static_cast<size_t>(groups_.Piece[k])];
+        Point3& h = hi[static_cast<size_t>(groups_.Piece[k])];
+        l = {std::min(l.x, p.x), std::min(l.y, p.y), std::min(l.z, p.z)};
+        h = {std::max(h.x, p.x), std::max(h.y, p.y), std::max(h.z, p.z)};
+      }
+      for (size_t q = 0; q < volume.size(); ++q)
+        if (hi[q].x >= lo[q].x)
+          volume[q] = (hi[q].x - lo[q].x) * (hi[q].y - lo[q].y) * (hi[q].z - lo[q].z);
+    }
+    static constexpr Point3 kWays[3] = {
+        {0.5477, 0.7071, 0.4472}, {-0.6325, 0.3162, 0.7071}, {0.2673, -0.5345, 0.8018}};
+    std::vector<int32_t> inside(static_cast<size_t>(topology_.PieceCount()));
+    std::vector<std::vector<int32_t>> tally(bonePoint_.size(),
+                                            std::vector<int32_t>(inside.size(), 0));
+    for (const Segment& s : segments_) {
+      const Point3 d = Sub(s.B, s.A);
+      for (int i = 0; i < kHomeSamples; ++i) {
+        const Point3 p = Add(s.A, Scale(d, (i + 0.5) / kHomeSamples));
+        std::fill(inside.begin(), inside.end(), 0);
+        for (const Point3& way : kWays) {
+          std::vector<int32_t> parity(inside.size(), 0);
+          const std::vector<int32_t> corners = occlusion.CrossedCorners(p, Add(p, Scale(way, far)));
+          if (!corners.empty() && corners.front() < 0) continue;
+          for (int32_t c : corners) parity[static_cast<size_t>(topology_.Pieces()[c - 1])] ^= 1;
+          for (size_t q = 0; q < inside.size(); ++q) inside[q] += parity[q];
+        }
+        // Where pieces overlap (a leg's tube pushed into the body) the point belongs to the
+        // smallest that holds it.
+        int32_t holder = -1;
+        for (size_t q = 0; q < inside.size(); ++q)
+          if (closed[q] && inside[q] >= 2 &&
+              (holder < 0 || volume[q] < volume[static_cast<size_t>(holder)]))
+            holder = static_cast<int32_t>(q);
+        if (holder >= 0) ++tally[s.Bone][static_cast<size_t>(holder)];
+      }
+    }
+    for (int16_t b : tree_.Bones) {
+      int32_t best = -1;
+      for (size_t q = 0; q < inside.size(); ++q)
+        if (tally[b][q] > 0 && (best < 0 || tally[b][q] > tally[b][static_cast<size_t>(best)]))
+          best = static_cast<int32_t>(q);
+      home_[b] = best;
+      if (best >= 0) pieceHasHome_[static_cast<size_t>(best)] = 1;
+    }
+    homeSlot_.assign(inside.size(), -1);
+    allowed_.clear();
+    for (int16_t b : tree_.Bones) {
+      const int32_t piece = home_[b];
+      if (piece < 0) continue;
+      int32_t& slot = homeSlot_[static_cast<size_t>(piece)];
+      if (slot < 0) {
+        slot = static_cast<int32_t>(allowed_.size());
+        allowed_.emplace_back(bonePoint_.size(), 0);
+      }
+      std::vector<char>& allowed = allowed_[static_cast<size_t>(slot)];
+      allowed[static_cast<size_t>(b)] = 1;
+      for (int16_t up = tree_.Parent[b]; up != 0 && !allowed[static_cast<size_t>(up)];
+           up = tree_.Parent[up])
+        allowed[static_cast<size_t>(up)] = 1;
+    }
+  }
+
+  // A bone a piece's points may take: one at home in it, or one up the chain from such a bone
+  // (where a leg's tube meets the hips, the cuts decide), never a bone of another limb.
+  bool AtHome(int16_t bone, int32_t piece) const {
+    const int32_t slot = homeSlot_[static_cast<size_t>(piece)];
+    return slot >= 0 && allowed_[static_cast<size_t>(slot)][static_cast<size_t>(bone)];
+  }
+
+  // Pieces every edge of which two faces (or an even number) share.
+  std::vector<char> ClosedPieces() const {
+    std::vector<uint64_t> edges;
+    for (const Face& f : mesh_.Faces) {
+      int32_t g[3];
+      bool ok = true;
+      for (int c = 0; c < 3; ++c) {
+        const int32_t v = f.VertexIndex[c];
+        ok = ok && v >= 1 && v <= mesh_.VertexCount();
+        if (ok) g[c] = topology_.TwinGroup(v);
+      }
+      if (!ok || g[0] == g[1] || g[1] == g[2] || g[0] == g[2]) continue;
+      for (int c = 0; c < 3; ++c) {
+        const uint32_t a = static_cast<uint32_t>(std::min(g[c], g[(c + 1) % 3]));
+        const uint32_t b = static_cast<uint32_t>(std::max(g[c], g[(c + 1) % 3]));
+        edges.push_back((static_cast<uint64_t>(a) << 32) | b);
+      }
+    }
+    std::sort(edges.begin(), edges.end());
+    std::vector<char> closed(static_cast<size_t>(topology_.PieceCount()), 1);
+    for (size_t i = 0; i < edges.size();) {
+      size_t j = i;
+      while (j < edges.size() && edges[j] == edges[i]) ++j;
+      if ((j - i) % 2 != 0) closed[static_cast<size_t>(groups_.Piece[edges[i] >> 32])] = 0;
+      i = j;
+    }
+    return closed;
+  }
+
   double ParentLength(int16_t b) const {
     return Length(Sub(bonePoint_[b], bonePoint_[tree_.Parent[b]]));
   }
@@ -540,6 +667,14 @@ class Assigner {
     std::vector<Candidate> list;
     for (int16_t b : tree_.Bones)
       if (std::isfinite(across[b].Distance2)) list.push_back(across[b]);
+    // A separate piece that holds bones of its own takes only those.
+    const int32_t piece = groups_.Piece[k];
+    if (piece >= 0 && static_cast<size_t>(piece) < pieceHasHome_.size() && pieceHasHome_[piece] &&
+        std::any_of(list.begin(), list.end(),
+                    [&](const Candidate& c) { return AtHome(c.Bone, piece); }))
+      list.erase(std::remove_if(list.begin(), list.end(),
+                                [&](const Candidate& c) { return !AtHome(c.Bone, piece); }),
+                 list.end());
     // On the centre line only bones that are their own partners can keep a result symmetric.
     if (IsCentreGroup(k)) {
       const bool anyCentre = std::any_of(list.begin(), list.end(),
@@ -816,6 +951,11 @@ class Assigner {
   std::vector<Point3> nearCut_, farCut_;
   std::vector<char> hasNearCut_;
   std::vector<int16_t> farCutChild_;  // per bone, its own stretch's segment or -1
+  std::vector<int32_t> home_;         // per bone, the closed piece its stretches lie in, or -1
+  std::vector<char> pieceHasHome_;
+  // For each piece that is a home (homeSlot_, else -1), the bones its points may take.
+  std::vector<int32_t> homeSlot_;
+  std::vector<std::vector<char>> allowed_;
   std::vector<int32_t> mirror_;
   std::vector<std::vector<int16_t>> candidates_;
   std::vector<std::vector<double>> candidateDistance_;

@@ -6,7 +6,9 @@
 // How a vertex is decided:
 // - Bones are segments on the skeleton tree (SkeletonTree): a bone owns the stretch from its
 //   point to each of its children. An end bone, and a bone on a chain that none of its children
-//   continues (a head whose jaw hangs down from it), also owns a stretch of its own: from its
+//   continues (a head whose jaw hangs down from it: no child within 90 degrees of the chain's
+//   way and none farther off than half the parent's link; a knee bent past a right angle still
+//   carries its leg on), also owns a stretch of its own: from its
 //   point toward where the vertices nearest to it beyond its joint reach (their mean offset,
 //   each weighted by its length), as far as they reach (at least a tenth and at most the whole
 //   of the parent's length), settled over a few rounds; in each round the vertices are
@@ -26,6 +28,12 @@
 //   seams) a line can leave the body through a gap, so visibility is only ever a reason to
 //   skip a bone: when none of them is visible the vertex takes the nearest segment, and it
 //   counts as undecided.
+// - A separate closed piece of the surface that holds bones of its own (most of a bone's
+//   stretches lie inside it, counting a point for the smallest piece that holds it where pieces
+//   overlap) gives its vertices only those bones and the bones up the chain from them: a leg's
+//   tube pushed into the hips takes leg bones and, where the hip joint cuts it, the hips, never
+//   a bone of the other leg; the body takes none of the leg's. Pieces that hold no bone (an
+//   eye, a crest, an open sheet) take any.
 // - Vertices at one spot (seam twins) are decided once, together.
 // - The result is smoothed over the surface: a vertex whose neighbours mostly follow another
 //   bone joins them, and in each piece of the surface every bone keeps only its largest

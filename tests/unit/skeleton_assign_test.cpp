@@ -243,6 +243,91 @@ TEST(AutoAssignAlongSkeleton, TheRingOnAJointGoesToTheBoneBeyondIt) {
   }
 }
 
+// Appends the bar of `shape` (along x) to mesh `into`, each vertex turned by `angle` about z
+// and moved by `at`, as a piece of its own.
+void AppendTurnedBar(Mesh& into, const BarShape& shape, double angle, const Vec3& at) {
+  Model scratch;
+  AddBar(scratch, "part", shape);
+  const Mesh& part = scratch.Meshes[1];
+  const int16_t offset = static_cast<int16_t>(into.VertexCount());
+  const double c = std::cos(angle), s = std::sin(angle);
+  for (const Vec3& v : part.Vertices)
+    into.Vertices.Append(Vec3{static_cast<float>(at.x + c * v.x - s * v.y),
+                              static_cast<float>(at.y + s * v.x + c * v.y), at.z + v.z});
+  for (const Face& f : part.Faces) {
+    Face g = f;
+    for (int16_t& i : g.VertexIndex) i = static_cast<int16_t>(i + offset);
+    into.Faces.Append(g);
+  }
+  into.VertexBones.Resize(into.VertexCount());
+}
+
+TEST(AutoAssignAlongSkeleton, APieceTakesOnlyItsOwnBonesAndTheChainTheyHangFrom) {
+  // A body along x and a thick limb pushed into it from above down to its middle, a piece of
+  // its own along y, hanging from the body's first bone. The limb's bone starts inside the
+  // body, so the body's upper half around it is nearer to it than to the body's bones and sees
+  // it from inside the limb; it is still the body's. The limb, out of the body, is the limb's.
+  Model model;
+  model.Bones.Append(MakeBone("Body01", {-1, 0, 0}));
+  model.Bones.Append(MakeBone("Body02", {1.1f, 0, 0}));
+  model.Bones.Append(MakeBone("Limb03", {0, 0.05f, 0}));
+  model.Bones.Append(MakeBone("Limb04", {0, 1, 0}));
+  BarShape body;
+  body.From = -1.2f;
+  body.To = 1.2f;
+  body.Rings = 49;
+  body.Around = 24;
+  const int32_t mesh = AddBar(model, "Body", body);
+  Mesh& m = model.Meshes[mesh];
+  const int32_t bodyVertices = m.VertexCount();
+  BarShape limb;
+  limb.From = 0;
+  limb.To = 1.5f;
+  limb.Radius = 0.26f;
+  limb.Around = 12;
+  AppendTurnedBar(m, limb, std::numbers::pi / 2, {0, 0, 0});
+  const std::vector<int16_t> bones = AlongSkeleton(model, mesh);
+  for (int32_t v = 1; v <= m.VertexCount(); ++v) {
+    const int16_t b = bones[static_cast<size_t>(v - 1)];
+    if (v <= bodyVertices) {
+      EXPECT_TRUE(b == 1 || b == 2)
+          << "body vertex at " << m.Vertices[v].x << ", " << m.Vertices[v].y << " took " << b;
+    } else if (m.Vertices[v].y > 0.45f) {
+      EXPECT_TRUE(b == 3 || b == 4) << "limb vertex at y " << m.Vertices[v].y << " took " << b;
+    }
+  }
+}
+
+TEST(AutoAssignAlongSkeleton, AKneeBentPastARightAngleStillCarriesTheLegOn) {
+  // A thigh rising from the hip to a knee and a shin falling steeply from it, each a tube of
+  // its own: the knee bends by more than 90 degrees, yet the shin goes on the leg's chain and
+  // its tube is the shin bone's, not the thigh's.
+  Model model;
+  model.Bones.Append(MakeBone("Hip01", {0, 0, 0}));
+  model.Bones.Append(MakeBone("Knee02", {1, 1, 0}));
+  model.Bones.Append(MakeBone("Ankle03", {1.8f, 0, 0}));
+  Mesh& m = model.Meshes.Append();
+  m.Name = "Leg";
+  m.IsSkin = true;
+  BarShape tube;
+  tube.From = 0;
+  tube.Radius = 0.12f;
+  tube.To = static_cast<float>(std::sqrt(2.0)) + 0.2f;  // the thigh's knee cap reaches on
+  AppendTurnedBar(m, tube, std::numbers::pi / 4, {0, 0, 0});
+  const int32_t thighVertices = m.VertexCount();
+  tube.From = -0.1f;
+  tube.To = static_cast<float>(std::hypot(0.8, 1.0));
+  AppendTurnedBar(m, tube, std::atan2(-1.0, 0.8), {1, 1, 0});
+  const int32_t mesh = static_cast<int32_t>(model.MeshCount());
+  const std::vector<int16_t> bones = AlongSkeleton(model, mesh);
+  for (int32_t v = thighVertices + 1; v <= m.VertexCount(); ++v) {
+    const float y = m.Vertices[v].y;
+    if (y < 0.8f && y > 0.2f) {
+      EXPECT_EQ(bones[static_cast<size_t>(v - 1)], 2) << "shin at y " << y;
+    }
+  }
+}
+
 TEST(AutoAssignAlongSkeleton, AnEndBoneReachesWhereItsBodyTurns) {
   // An L: Upper01 along a bar on x, Lower02 at its end where a second bar turns off along y.
   // Far out on the second bar a vertex lies nearer Upper01's stretch than any stretch that
