@@ -206,6 +206,40 @@ TEST(SampleCreature, TheEditingFrameFromArraysLooksLikeTheOneOfACallPerCorner) {
   c.viewport.PointProgram = program;
 }
 
+// A mesh whose faces name their normals and texture coordinates by their vertices' own indices
+// (as the writer writes them) is drawn from its lists as they are; the same mesh with some
+// corners naming copies of those values elsewhere is welded corner by corner. Both give the
+// same frame.
+TEST(SampleCreature, CornersNamedByTheVertexIndexOrOtherwiseDrawTheSameFrame) {
+  Creature c;
+  ASSERT_TRUE(c.gl.Valid());
+  ASSERT_TRUE(c.Load());
+  c.view.ActiveTab = 1;
+  const std::vector<uint8_t> shared = EditingFrame(c, DrawPath::Arrays);
+  Mesh& skin = c.model.Meshes[c.model.SkinMesh];
+  const int32_t normals = skin.NormalCount(), texCoords = skin.TexCoordCount();
+  ASSERT_GE(normals, skin.VertexCount());
+  for (int32_t i = 1; i <= normals; ++i) {
+    const Vec3 n = skin.Normals[i];
+    skin.Normals.Append(n);
+  }
+  for (int32_t i = 1; i <= texCoords; ++i) {
+    const TexCoord t = skin.TexCoords[i];
+    skin.TexCoords.Append(t);
+  }
+  int32_t k = 0;
+  for (Face& f : skin.Faces)
+    if (k++ % 3 == 0)
+      for (int corner = 0; corner < 3; ++corner) {
+        f.NormalIndex[corner] = static_cast<int16_t>(f.NormalIndex[corner] + normals);
+        f.TexCoordIndex[corner] = static_cast<int16_t>(f.TexCoordIndex[corner] + texCoords);
+      }
+  const std::vector<uint8_t> separate = EditingFrame(c, DrawPath::Arrays);
+  EXPECT_GT(Coloured(shared), kW * kH / 100) << "the comparison saw the creature";
+  EXPECT_EQ(Differing(shared, separate), 0);
+  EXPECT_LE(Differing(separate, EditingFrame(c, DrawPath::Immediate)), kW * kH / 1000);
+}
+
 // The arrays a frame keeps for the next one follow every change of the mesh: after new bones,
 // moved vertices and turned faces, the frame from arrays still looks like the one of a call per
 // corner, which keeps nothing, and no longer like the frame before the change.
