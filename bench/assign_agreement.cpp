@@ -2,10 +2,11 @@
 // Each skin is blanked, assigned by each method, and compared vertex by vertex with what its
 // author gave it; bones below 90% are listed, and the asset check is run on the result.
 //
-//   kav_assign_agreement [--holdout] [--write-creatures DIR]
+//   kav_assign_agreement [--holdout] [--final-holdout] [--write-creatures DIR]
 //
 // --write-creatures writes each test creature as DIR/<mesh name>.vhm with its alias file in
-// DIR/alias/, to be looked at (kavernis-cli render ... --mode bones --alias-dir DIR/alias).
+// DIR/alias/, to be looked at (kavernis-cli render ... --mode bones --alias-dir DIR/alias); the
+// final hold-outs only when --final-holdout is given too.
 //
 // KAV_CONFUSION=1 prints, per skin, how often one authored bone became another;
 // KAV_CONFUSION_PAIR=Authored>Given also lists those vertices with their positions; KAV_TREE=1
@@ -15,7 +16,8 @@
 //
 // The shipped sample (with its alias files and without them) and the biped are measured; the
 // quadruped, the bird and the spider are kept back as hold-outs and measured only with
-// --holdout.
+// --holdout; the warden and the salamander are the final hold-outs, kept back until the rule is
+// done and measured only with --final-holdout.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -253,7 +255,7 @@ std::vector<Case> CreatureCases(const creatures::Creature& creature) {
 }
 
 // Each creature as DIR/<mesh name>.vhm, its alias file as DIR/alias/<mesh name>.alias.
-bool WriteCreatures(const std::string& dir) {
+bool WriteCreatures(const std::string& dir, bool finalHoldouts) {
   std::error_code error;
   std::filesystem::create_directories(std::filesystem::path(dir) / "alias", error);
   if (error) {
@@ -261,8 +263,16 @@ bool WriteCreatures(const std::string& dir) {
     return false;
   }
   bench::QuietUi ui;
-  for (const creatures::Creature& c : {creatures::BuildBiped(), creatures::BuildQuadruped(),
-                                       creatures::BuildBird(), creatures::BuildSpider()}) {
+  std::vector<creatures::Creature> all;
+  all.push_back(creatures::BuildBiped());
+  all.push_back(creatures::BuildQuadruped());
+  all.push_back(creatures::BuildBird());
+  all.push_back(creatures::BuildSpider());
+  if (finalHoldouts) {
+    all.push_back(creatures::BuildWarden());
+    all.push_back(creatures::BuildSalamander());
+  }
+  for (const creatures::Creature& c : all) {
     const std::string name = c.TheModel.Meshes[1].Name;
     const std::string model = dir + "/" + name + ".vhm", alias = dir + "/alias/" + name + ".alias";
     std::string why;
@@ -281,17 +291,22 @@ bool WriteCreatures(const std::string& dir) {
 
 int main(int argc, char** argv) {
   using namespace kav;
-  bool holdout = false;
+  bool holdout = false, finalHoldout = false;
+  const char* writeDir = nullptr;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--holdout") == 0) {
       holdout = true;
+    } else if (std::strcmp(argv[i], "--final-holdout") == 0) {
+      finalHoldout = true;
     } else if (std::strcmp(argv[i], "--write-creatures") == 0 && i + 1 < argc) {
-      return WriteCreatures(argv[++i]) ? 0 : 1;
+      writeDir = argv[++i];
     } else {
-      std::fprintf(stderr, "usage: %s [--holdout] [--write-creatures DIR]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [--holdout] [--final-holdout] [--write-creatures DIR]\n",
+                   argv[0]);
       return 2;
     }
   }
+  if (writeDir) return WriteCreatures(writeDir, finalHoldout) ? 0 : 1;
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   bool allMet = true;
   std::printf("Agreement with the authored bones (every vertex blanked, then assigned)\n");
@@ -300,6 +315,10 @@ int main(int argc, char** argv) {
   if (holdout)
     for (const creatures::Creature& creature :
          {creatures::BuildQuadruped(), creatures::BuildBird(), creatures::BuildSpider()})
+      for (const Case& c : CreatureCases(creature)) Report(c, allMet);
+  if (finalHoldout)
+    for (const creatures::Creature& creature :
+         {creatures::BuildWarden(), creatures::BuildSalamander()})
       for (const Case& c : CreatureCases(creature)) Report(c, allMet);
   std::printf("%s\n", allMet ? "All figures meet the target." : "Some figures miss the target.");
   return allMet ? 0 : 1;

@@ -32,4 +32,12 @@ Creature BuildBird();
 // picked whole and its legs lassoed in the top view, about 3000 vertices, 28 bones.
 Creature BuildSpider();
 
+// The final hold-outs (final_holdouts.cpp), measured only at the end and rigged by yet other
+// hands: a humanoid warden of a subdivided box cage with a coat skirt, belt, helmet, fingers,
+// swords and a braid, its bones selected as edge loops, about 5000 vertices, 35 bones;
+Creature BuildWarden();
+// and a long, low salamander of one zippered, seamed tube with a separate jaw and legs, its
+// bones painted and cleaned into one region a bone per piece, about 3000 vertices, 26 bones.
+Creature BuildSalamander();
+
 }  // namespace kav::creatures
