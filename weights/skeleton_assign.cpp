@@ -198,6 +198,15 @@ class Assigner {
     MakeSegments();
     SetCuts();
     SetHomePieces(occlusion);
+    // A child at home in another piece (a jaw of its own under the head) branches off rather
+    // than carrying the chain on: once the homes are known, the stretches are made again.
+    if (std::any_of(tree_.Bones.begin(), tree_.Bones.end(),
+                    [&](int16_t b) { return BranchesIntoOtherPieces(b); })) {
+      piecesKnown_ = true;
+      MakeSegments();
+      SetCuts();
+      SetHomePieces(occlusion);
+    }
     std::vector<int16_t> label(static_cast<size_t>(groups_.Count), 0);
     {
       candidates_.assign(static_cast<size_t>(groups_.Count), {});
@@ -334,10 +343,20 @@ class Assigner {
 
   // A bone on a chain that none of its children continues (a head whose jaw hangs down from
   // it) reaches on beyond its point like an end bone does.
+  // A bone with a home whose every child is at home in another piece.
+  bool BranchesIntoOtherPieces(int16_t b) const {
+    if (home_.empty() || home_[b] < 0 || tree_.Children[b].empty() || tree_.Parent[b] == 0)
+      return false;
+    for (int16_t c : tree_.Children[b])
+      if (home_[c] == home_[b] || home_[c] < 0) return false;
+    return true;
+  }
+
   bool HasOwnStretch(int16_t b) const {
     const int16_t parent = tree_.Parent[b];
     if (parent == 0) return false;
     if (tree_.Children[b].empty()) return true;
+    if (piecesKnown_ && BranchesIntoOtherPieces(b)) return true;
     if (tree_.Children[parent].size() > 1) return false;
     const Point3 u = Incoming(b);
     for (int16_t c : tree_.Children[b]) {
@@ -510,20 +529,18 @@ class Assigner {
           for (int32_t c : corners) parity[static_cast<size_t>(topology_.Pieces()[c - 1])] ^= 1;
           for (size_t q = 0; q < inside.size(); ++q) inside[q] += parity[q];
         }
-        // Where pieces overlap (a leg's tube pushed into the body) the point belongs to the
-        // smallest that holds it.
-        int32_t holder = -1;
         for (size_t q = 0; q < inside.size(); ++q)
-          if (closed[q] && inside[q] >= 2 &&
-              (holder < 0 || volume[q] < volume[static_cast<size_t>(holder)]))
-            holder = static_cast<int32_t>(q);
-        if (holder >= 0) ++tally[s.Bone][static_cast<size_t>(holder)];
+          if (closed[q] && inside[q] >= 2) ++tally[s.Bone][q];
       }
     }
     for (int16_t b : tree_.Bones) {
       int32_t best = -1;
+      // Where pieces overlap (a leg's tube pushed into the body) the piece that holds most of
+      // the stretches is the home, the smaller among equals.
       for (size_t q = 0; q < inside.size(); ++q)
-        if (tally[b][q] > 0 && (best < 0 || tally[b][q] > tally[b][static_cast<size_t>(best)]))
+        if (tally[b][q] > 0 && (best < 0 || tally[b][q] > tally[b][static_cast<size_t>(best)] ||
+                                (tally[b][q] == tally[b][static_cast<size_t>(best)] &&
+                                 volume[q] < volume[static_cast<size_t>(best)])))
           best = static_cast<int32_t>(q);
       home_[b] = best;
       if (best >= 0) pieceHasHome_[static_cast<size_t>(best)] = 1;
@@ -953,6 +970,7 @@ class Assigner {
   std::vector<int16_t> farCutChild_;  // per bone, its own stretch's segment or -1
   std::vector<int32_t> home_;         // per bone, the closed piece its stretches lie in, or -1
   std::vector<char> pieceHasHome_;
+  bool piecesKnown_ = false;  // the segments were made knowing each bone's home
   // For each piece that is a home (homeSlot_, else -1), the bones its points may take.
   std::vector<int32_t> homeSlot_;
   std::vector<std::vector<char>> allowed_;

@@ -7,8 +7,9 @@
 // - Bones are segments on the skeleton tree (SkeletonTree): a bone owns the stretch from its
 //   point to each of its children. An end bone, and a bone on a chain that none of its children
 //   continues (a head whose jaw hangs down from it: no child within 90 degrees of the chain's
-//   way and none farther off than half the parent's link; a knee bent past a right angle still
-//   carries its leg on), also owns a stretch of its own: from its
+//   way and none farther off than half the parent's link, or every child at home in another
+//   piece, such as a jaw of its own; a knee bent past a right angle still carries its leg on),
+//   also owns a stretch of its own: from its
 //   point toward where the vertices nearest to it beyond its joint reach (their mean offset,
 //   each weighted by its length), as far as they reach (at least a tenth and at most the whole
 //   of the parent's length), settled over a few rounds; in each round the vertices are

@@ -298,6 +298,39 @@ TEST(AutoAssignAlongSkeleton, APieceTakesOnlyItsOwnBonesAndTheChainTheyHangFrom)
   }
 }
 
+TEST(AutoAssignAlongSkeleton, AJawOfItsOwnBranchesOffAndTheHeadGoesOnToItsSnout) {
+  // The jaw is a piece of its own below the snout, its hinge ahead of the head's point and
+  // nearly in line with the neck: as a child of the head it would seem to carry the chain on,
+  // and everything of the snout past the hinge would be the jaw's. Being at home in another
+  // piece it branches off, and the snout stays the head's.
+  Model model;
+  model.Bones.Append(MakeBone("Neck01", {0, 0, 0}));
+  model.Bones.Append(MakeBone("Head02", {1, 0, 0}));
+  model.Bones.Append(MakeBone("Jaw03", {1.6f, -0.15f, 0}));
+  BarShape head;
+  head.From = -0.5f;
+  head.To = 2.5f;
+  head.Rings = 31;
+  const int32_t mesh = AddBar(model, "Head", head);
+  Mesh& m = model.Meshes[mesh];
+  const int32_t headVertices = m.VertexCount();
+  BarShape jaw;
+  jaw.From = 0;
+  jaw.To = 0.8f;
+  jaw.Radius = 0.08f;
+  AppendTurnedBar(m, jaw, 0, {1.6f, -0.15f, 0});
+  const std::vector<int16_t> bones = AlongSkeleton(model, mesh);
+  for (int32_t v = 1; v <= m.VertexCount(); ++v) {
+    const float x = m.Vertices[v].x;
+    const int16_t b = bones[static_cast<size_t>(v - 1)];
+    if (v <= headVertices && x > 1.1f) {
+      EXPECT_EQ(b, 2) << "snout at x " << x;
+    } else if (v > headVertices && x > 1.7f) {
+      EXPECT_EQ(b, 3) << "jaw at x " << x;
+    }
+  }
+}
+
 TEST(AutoAssignAlongSkeleton, AKneeBentPastARightAngleStillCarriesTheLegOn) {
   // A thigh rising from the hip to a knee and a shin falling steeply from it, each a tube of
   // its own: the knee bends by more than 90 degrees, yet the shin goes on the leg's chain and
