@@ -15,3 +15,19 @@ function(kav_precompiled_headers target)
     endif()
   endif()
 endfunction()
+
+# Unity builds of the test programs: a matter of build time only, like the precompiled headers.
+# The test files share their headers (GoogleTest, Qt, the layers), so compiling them a batch at
+# a time in one unit parses and instantiates that code once per batch instead of once per file.
+# Off by default (changing one test file then recompiles its whole batch); scripts/test turns it
+# on for the builds it makes from scratch. Helpers in anonymous namespaces must therefore be
+# named apart across the files of one test program.
+option(KAV_UNITY_TESTS "Compile each test program a batch of files at a time" OFF)
+set(KAV_UNITY_BATCH_SIZE 8 CACHE STRING "Test files per unity batch")
+
+function(kav_unity_tests target)
+  if(KAV_UNITY_TESTS)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON
+                                               UNITY_BUILD_BATCH_SIZE ${KAV_UNITY_BATCH_SIZE})
+  endif()
+endfunction()
