@@ -6,12 +6,13 @@ option(KAV_PRECOMPILED_HEADERS "Precompile the Qt, GoogleTest and standard heade
 function(kav_precompiled_headers target)
   if(KAV_PRECOMPILED_HEADERS)
     target_precompile_headers(${target} PRIVATE ${ARGN})
-    # GCC 12 then reports its own std::string code (-Warray-bounds, -Wstringop-overflow: false
-    # alarms that it keeps quiet about in system headers): headers read from a precompiled one
-    # lose that mark. The libraries have no precompiled headers, and a build without them still
-    # warns about every file.
+    # GCC 12 then reports its own std::string code (-Warray-bounds, -Wstringop-overflow,
+    # -Wstringop-overread: false alarms that it keeps quiet about in system headers): headers
+    # read from a precompiled one lose that mark. The libraries have no precompiled headers,
+    # and a build without them still warns about every file.
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-      target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow)
+      target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow
+                                              -Wno-stringop-overread)
     endif()
   endif()
 endfunction()
