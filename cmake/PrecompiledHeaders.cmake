@@ -24,7 +24,7 @@ endfunction()
 # on for the builds it makes from scratch. Helpers in anonymous namespaces must therefore be
 # named apart across the files of one test program.
 option(KAV_UNITY_TESTS "Compile each test program a batch of files at a time" OFF)
-set(KAV_UNITY_BATCH_SIZE 8 CACHE STRING "Test files per unity batch")
+set(KAV_UNITY_BATCH_SIZE 16 CACHE STRING "Test files per unity batch")
 
 function(kav_unity_tests target)
   if(KAV_UNITY_TESTS)
