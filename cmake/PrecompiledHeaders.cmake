@@ -20,9 +20,11 @@ endfunction()
 # Unity builds of the test programs: a matter of build time only, like the precompiled headers.
 # The test files share their headers (GoogleTest, Qt, the layers), so compiling them a batch at
 # a time in one unit parses and instantiates that code once per batch instead of once per file.
-# Off by default (changing one test file then recompiles its whole batch); scripts/test turns it
-# on for the builds it makes from scratch. Helpers in anonymous namespaces must therefore be
-# named apart across the files of one test program.
+# Off by default (changing one test file then recompiles its whole batch); on in CI's builds
+# (scripts/test, scripts/build-windows with CI=true) and the sanitized build. Helpers in
+# anonymous namespaces must therefore be named apart across the files of one test program: in
+# one unit, a second definition fails to compile, and an overload of another file's helper
+# would be chosen silently.
 option(KAV_UNITY_TESTS "Compile each test program a batch of files at a time" OFF)
 set(KAV_UNITY_BATCH_SIZE 16 CACHE STRING "Test files per unity batch")
 
