@@ -50,8 +50,8 @@ void AppendQuad(Mesh& m, float x0, float y0, float x1, float y1, float z) {
 // Two quads (60, 40)-(140, 110), one at z = 0 (vertices 1-4) exactly in front of the other at
 // z = -1 (5-8); 9 is a seam twin of the front corner 1 and 10 of the hidden corner 5; 11 lies
 // in the open beside them.
-struct Quads : Scene {
-  Quads() {
+struct PickQuads : Scene {
+  PickQuads() {
     Mesh m;
     m.Name = "Quads";
     m.IsSkin = true;
@@ -74,7 +74,7 @@ struct Quads : Scene {
 };
 
 TEST(Picking, AClickFindsTheVertexUnderIt) {
-  Quads s;
+  PickQuads s;
   ASSERT_TRUE(s.gl.Valid());
   EXPECT_EQ(s.Pick(60, 40), (Found{1, 9}));
   EXPECT_EQ(s.Pick(62, 42), (Found{1, 9})) << "within half the point size";
@@ -99,7 +99,7 @@ TEST(Picking, OnlyTheFrontOfTwoAlignedQuadsIsFoundWithCulling) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Quads s;
+    PickQuads s;
     ASSERT_TRUE(s.gl.Valid());
     s.view.ViewCullVertices = c.cull;
     s.view.ViewWireframe = c.wire;
@@ -139,7 +139,7 @@ TEST(Picking, VerticesTheCameraCannotSeeAreNeverFound) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Quads s;
+    PickQuads s;
     ASSERT_TRUE(s.gl.Valid());
     Mesh& m = s.model.Meshes[1];
     m.Vertices[11] = c.camera == CameraPerspective ? Vec3{0.1f, 0.05f, -1} : Scene::Win(30, 75);
@@ -196,7 +196,7 @@ TEST(Picking, VerticesOnTheBorderRowsAndColumnsAreFound) {
 TEST(Picking, OnScaledDisplaysTheRectangleAndThePickShareTheDevicePixels) {
   for (double ratio : {1.0, 2.0}) {
     SCOPED_TRACE(ratio);
-    Quads s;
+    PickQuads s;
     ASSERT_TRUE(s.gl.Valid());
     ResizeViewport(s.viewport, test::kViewW, test::kViewH, ratio);
     s.view.ViewCullVertices = false;
@@ -267,7 +267,7 @@ TEST(Picking, OnScaledDisplaysTheRectangleAndThePickShareTheDevicePixels) {
 }
 
 TEST(Picking, AnInvalidMeshFindsNothingAndTheViewDrawsAfterAPick) {
-  Quads s;
+  PickQuads s;
   ASSERT_TRUE(s.gl.Valid());
   DrawScene scene{s.model, s.edit, s.view, &s.textures};
   for (int32_t mesh : {0, 2, -1})
@@ -288,7 +288,7 @@ TEST(Picking, AnInvalidMeshFindsNothingAndTheViewDrawsAfterAPick) {
 TEST(Picking, OpacityHolesLetVerticesBehindThroughInDisplayAndPicking) {
   for (float behindX : {70.0f, 130.0f}) {
     SCOPED_TRACE(behindX);
-    Quads s;
+    PickQuads s;
     ASSERT_TRUE(s.gl.Valid());
     Texels t;
     t.Width = t.Height = 4;
@@ -332,42 +332,42 @@ TEST(Picking, APickReadsTheFramesDepthOnlyWhileTheFrameShowsWhatItPicks) {
     glClearDepth(1);
   };
   {
-    Quads s;
+    PickQuads s;
     ASSERT_TRUE(s.gl.Valid());
     spoilDepth();
     EXPECT_EQ(s.Pick(0, 0, 199, 149), Found{}) << "the frame's depth was read";
   }
   struct Case {
     const char* name;
-    void (*change)(Quads&);
+    void (*change)(PickQuads&);
     Found found;
   };
   const Case cases[] = {
       {"back quad moved in front",
-       [](Quads& s) {
+       [](PickQuads& s) {
          for (int32_t i = 5; i <= 8; ++i) s.model.Meshes[1].Vertices[i].z = 1;
        },
        {5, 6, 7, 8, 11}},
       {"camera turned round",
-       [](Quads& s) {
+       [](PickQuads& s) {
          s.view.ViewBackfaces = true;
          s.view.Cameras[CameraBack].AngleY = 180;
        },
        {5, 6, 7, 8, 10, 11}},
       {"last frame in wireframe",
-       [](Quads& s) {
+       [](PickQuads& s) {
          s.view.ViewWireframe = true;
          s.Render();
          s.view.ViewWireframe = false;
        },
        {1, 2, 3, 4, 9, 11}},
       {"view resized",
-       [](Quads& s) { ResizeViewport(s.viewport, test::kViewW, test::kViewH - 10); },
+       [](PickQuads& s) { ResizeViewport(s.viewport, test::kViewW, test::kViewH - 10); },
        {1, 2, 3, 4, 9, 11}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Quads s;
+    PickQuads s;
     ASSERT_TRUE(s.gl.Valid());
     c.change(s);
     spoilDepth();

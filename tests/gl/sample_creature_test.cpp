@@ -16,7 +16,7 @@
 namespace kav {
 namespace {
 
-constexpr int kW = 320, kH = 240;
+constexpr int kSampleW = 320, kSampleH = 240;
 
 class TableLoader : public TextureLoader {
  public:
@@ -34,7 +34,7 @@ class TableLoader : public TextureLoader {
 };
 
 struct Creature {
-  test::GLHarness gl{kW, kH};
+  test::GLHarness gl{kSampleW, kSampleH};
   GLViewport viewport;
   ViewState view;
   Model model;
@@ -45,7 +45,7 @@ struct Creature {
 
   bool Load() {
     InitGL(viewport);
-    ResizeViewport(viewport, kW, kH);
+    ResizeViewport(viewport, kSampleW, kSampleH);
     view.Cameras = DefaultCameras();
     view.CurrentCamera = CameraPerspective;  // the start camera has the whole creature in sight
     TableLoader loader(textures, report, ui);
@@ -58,8 +58,8 @@ struct Creature {
     RenderFrame(viewport, view, FrameScene{model, edit, true, &textures});
     gl.ReadBack();
     int n = 0;
-    for (int y = 30; y < kH; ++y)
-      for (int x = 0; x < kW; ++x) {
+    for (int y = 30; y < kSampleH; ++y)
+      for (int x = 0; x < kSampleW; ++x) {
         test::Rgb p = gl.Pixel(x, y);
         n += !(p.r == p.g && p.g == p.b);  // the background and the grid are grey
       }
@@ -69,9 +69,9 @@ struct Creature {
   void Keep(const char* suffix) {
     const char* shot = std::getenv("KAV_SHOT");
     if (!shot) return;
-    QImage image(kW, kH, QImage::Format_RGB32);
-    for (int y = 0; y < kH; ++y)
-      for (int x = 0; x < kW; ++x) {
+    QImage image(kSampleW, kSampleH, QImage::Format_RGB32);
+    for (int y = 0; y < kSampleH; ++y)
+      for (int x = 0; x < kSampleW; ++x) {
         test::Rgb p = gl.Pixel(x, y);
         image.setPixel(x, y, qRgb(p.r, p.g, p.b));
       }
@@ -91,18 +91,18 @@ TEST(SampleCreature, ShowsTexturedInTheViewAndTheEditingTab) {
 
   const int viewing = c.Covered();
   c.Keep("_view");
-  EXPECT_GT(viewing, kW * kH / 40);
+  EXPECT_GT(viewing, kSampleW * kSampleH / 40);
 
   c.view.ActiveTab = 1;
   c.edit.ActiveBone = 3;
   const int editing = c.Covered();
   c.Keep("_edit");
-  EXPECT_GT(editing, kW * kH / 40);
+  EXPECT_GT(editing, kSampleW * kSampleH / 40);
 
   c.view.ViewWireframe = true;
   const int wire = c.Covered();
   c.Keep("_wire");
-  EXPECT_GT(wire, kW * kH / 100);
+  EXPECT_GT(wire, kSampleW * kSampleH / 100);
   EXPECT_LT(wire, editing);
 }
 
@@ -119,8 +119,8 @@ TEST(SampleCreature, MaterialRunsDrawThePixelsOfOnePairPerFace) {
     glPolygonMode(GL_FRONT_AND_BACK, c.view.ViewWireframe ? GL_LINE : GL_FILL);
     DrawMesh(DrawScene{c.model, c.edit, c.view, &c.textures}, c.model.SkinMesh, batching);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    std::vector<uint8_t> pixels(static_cast<size_t>(kW) * kH * 4);
-    glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    std::vector<uint8_t> pixels(static_cast<size_t>(kSampleW) * kSampleH * 4);
+    glReadPixels(0, 0, kSampleW, kSampleH, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     return pixels;
   };
   for (bool wire : {false, true}) {
@@ -140,8 +140,8 @@ namespace {
 
 std::vector<uint8_t> EditingFrame(Creature& c, DrawPath path) {
   RenderFrame(c.viewport, c.view, FrameScene{c.model, c.edit, true, &c.textures, path});
-  std::vector<uint8_t> pixels(static_cast<size_t>(kW) * kH * 4);
-  glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  std::vector<uint8_t> pixels(static_cast<size_t>(kSampleW) * kSampleH * 4);
+  glReadPixels(0, 0, kSampleW, kSampleH, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
   return pixels;
 }
 
@@ -196,8 +196,9 @@ TEST(SampleCreature, TheEditingFrameFromArraysLooksLikeTheOneOfACallPerCorner) {
             c.view.ViewWireframe = wire;
             const std::vector<uint8_t> arrays = frame(DrawPath::Arrays);
             const std::vector<uint8_t> literal = frame(DrawPath::Immediate);
-            EXPECT_LE(Differing(arrays, literal), kW * kH / 1000);
-            EXPECT_GT(Coloured(literal), kW * kH / 100) << "the comparison saw the creature";
+            EXPECT_LE(Differing(arrays, literal), kSampleW * kSampleH / 1000);
+            EXPECT_GT(Coloured(literal), kSampleW * kSampleH / 100)
+                << "the comparison saw the creature";
           }
         }
       }
@@ -268,8 +269,8 @@ TEST(SampleCreature, TheEditingFrameFromArraysFollowsEveryChangeOfTheMesh) {
     const std::vector<uint8_t> before = EditingFrame(c, DrawPath::Arrays);
     change();
     const std::vector<uint8_t> after = EditingFrame(c, DrawPath::Arrays);
-    EXPECT_LE(Differing(after, EditingFrame(c, DrawPath::Immediate)), kW * kH / 1000);
-    EXPECT_GT(Differing(after, before), kW * kH / 200) << "the change shows";
+    EXPECT_LE(Differing(after, EditingFrame(c, DrawPath::Immediate)), kSampleW * kSampleH / 1000);
+    EXPECT_GT(Differing(after, before), kSampleW * kSampleH / 200) << "the change shows";
   }
 }
 

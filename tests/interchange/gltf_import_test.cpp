@@ -236,7 +236,7 @@ TEST_F(ImportFixture, RefusalsChangeNothing) {
        GltfMatch::ByIndex, "Cannot read the glTF file"},
       {"cut short",
        [&] {
-         const std::string whole = test::Slurp(WriteForeign(folder, {"Root01", "Tip02"}, five));
+         const std::string whole = test::ReadBytes(WriteForeign(folder, {"Root01", "Tip02"}, five));
          return folder.Write("foreign.glb", whole.substr(0, whole.size() - 40));
        },
        GltfMatch::ByIndex, "Cannot read the glTF file"},
@@ -521,7 +521,7 @@ TEST(GltfCli, ExportAndImportFromTheCommandLine) {
   ASSERT_EQ(test::RunCli({"export-gltf", sample, glb}).Status, 0);
   ASSERT_EQ(test::RunCli({"convert", sample, folder.File("plain.vhm")}).Status, 0);
   ASSERT_EQ(test::RunCli({"import-weights", sample, glb, folder.File("index.vhm")}).Status, 0);
-  EXPECT_EQ(test::Slurp(folder.File("index.vhm")), test::Slurp(folder.File("plain.vhm")));
+  EXPECT_EQ(test::ReadBytes(folder.File("index.vhm")), test::ReadBytes(folder.File("plain.vhm")));
 
   // By position the import agrees with loading a weights file by position, seams and all.
   ASSERT_EQ(test::RunCli({"weights-save", sample, folder.File("raptor.wif")}).Status, 0);
@@ -533,7 +533,7 @@ TEST(GltfCli, ExportAndImportFromTheCommandLine) {
                           "position", "--mesh", "Raptor"})
                 .Status,
             0);
-  EXPECT_EQ(test::Slurp(folder.File("position.vhm")), test::Slurp(folder.File("wif.vhm")));
+  EXPECT_EQ(test::ReadBytes(folder.File("position.vhm")), test::ReadBytes(folder.File("wif.vhm")));
 
   const test::CliResult bad =
       test::RunCli({"import-weights", sample, sample, folder.File("bad.vhm")});

@@ -34,7 +34,7 @@ inline CliRun RunCliWith(std::vector<std::string> args) {
   for (std::string& a : args) argv.push_back(a.data());
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
-  int exit = RunCli(static_cast<int>(argv.size()), argv.data(), out, err);
+  int exit = kav::RunCli(static_cast<int>(argv.size()), argv.data(), out, err);
   return {exit, ReadBack(out), ReadBack(err)};
 }
 
@@ -45,5 +45,17 @@ inline std::string FileText(const std::string& path) {
   return s.str();
 }
 
+// The lines " v = ..." of a model file, without the prefix: the vertices as written.
+inline std::vector<std::string> VertexLines(const std::string& path) {
+  std::vector<std::string> lines;
+  std::istringstream in(FileText(path));
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(" v = ", 0) == 0) lines.push_back(line.substr(5, line.find('\r') - 5));
+  return lines;
+}
+
+// The creature with mirror partners and its alias folder, which the CLI's tests share.
+inline const std::string kMirrorCreature = KAV_FIXTURES "/mirror_creature.vhm";
+inline const std::string kMirrorAliases = KAV_FIXTURES "/mirror_alias";
 
 }  // namespace kav::test

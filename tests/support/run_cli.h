@@ -16,7 +16,7 @@ struct CliResult {
   std::string Err;
 };
 
-inline std::string Slurp(const std::filesystem::path& p) {
+inline std::string ReadBytes(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
   std::ostringstream s;
   s << in.rdbuf();
@@ -26,8 +26,10 @@ inline std::string Slurp(const std::filesystem::path& p) {
 inline std::string ShellQuote(const std::string& s) {
   std::string q = "'";
   for (char c : s) {
-    if (c == '\'') q += "'\\''";
-    else q += c;
+    if (c == '\'')
+      q += "'\\''";
+    else
+      q += c;
   }
   return q + "'";
 }
@@ -48,8 +50,8 @@ inline CliResult RunCli(const std::vector<std::string>& args, int timeLimitSecon
   int raw = std::system(cmd.c_str());
   CliResult r;
   r.Status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  r.Out = Slurp(base.string() + ".out");
-  r.Err = Slurp(base.string() + ".err");
+  r.Out = ReadBytes(base.string() + ".out");
+  r.Err = ReadBytes(base.string() + ".err");
   fs::remove(base.string() + ".out");
   fs::remove(base.string() + ".err");
   return r;

@@ -29,12 +29,6 @@ const char* kPanelModel =
     "instance \"Plain\"\r\n{\r\n mesh = \"Plain\"\r\n position = (0,0,0)\r\n"
     " rotation = (0,0,0)\r\n scale = 1\r\n}\r\n";
 
-QRadioButton* Option(QWidget* root, const char* name, int index) {
-  for (QRadioButton* o : root->findChildren<QRadioButton*>(name))
-    if (o->property("index").toInt() == index) return o;
-  return nullptr;
-}
-
 class EditingButtons : public WindowTest {
  protected:
   TempFolder dir;

@@ -26,12 +26,6 @@ namespace {
 
 QPushButton* Button(QDialog* d, const char* name) { return d->findChild<QPushButton*>(name); }
 
-QRadioButton* Option(QDialog* d, const char* name, int index) {
-  for (QRadioButton* o : d->findChildren<QRadioButton*>(name))
-    if (o->property("index").toInt() == index) return o;
-  return nullptr;
-}
-
 class EditingDialogs : public testing::Test {
  protected:
   QWidget owner;

@@ -9,12 +9,6 @@
 namespace kav::test {
 namespace {
 
-QRadioButton* Option(QWidget* root, const char* name, int index) {
-  for (QRadioButton* o : root->findChildren<QRadioButton*>(name))
-    if (o->property("index").toInt() == index) return o;
-  return nullptr;
-}
-
 // Two skin bones and one shadow bone; the skin's vertices belong to the bones 1, 1 and 2.
 const char* kTwoBones =
     "material \"hide\"\r\n{\r\n}\r\n\r\n"

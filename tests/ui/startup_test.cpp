@@ -24,12 +24,6 @@ std::vector<std::pair<std::string, int>> Lines(QListWidget* list) {
   return lines;
 }
 
-QRadioButton* Option(QWidget* root, const char* name, int index) {
-  for (QRadioButton* o : root->findChildren<QRadioButton*>(name))
-    if (o->property("index").toInt() == index) return o;
-  return nullptr;
-}
-
 using StartUp = WindowTest;
 
 TEST_F(StartUp, TheWindowStartsAsTheLoadHandlerLeavesIt) {

@@ -57,6 +57,12 @@ std::string Slurp(const std::string& path) {
   return text;
 }
 
+QRadioButton* Option(QWidget* root, const char* name, int index) {
+  for (QRadioButton* o : root->findChildren<QRadioButton*>(name))
+    if (o->property("index").toInt() == index) return o;
+  return nullptr;
+}
+
 void Spit(const std::string& path, const std::string& text) {
   FILE* f = std::fopen(path.c_str(), "wb");
   ASSERT_NE(f, nullptr) << path;

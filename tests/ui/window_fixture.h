@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QPointer>
+#include <QRadioButton>
 #include <QTimer>
 #include <QUrl>
 #include <functional>
@@ -32,6 +33,10 @@ class TempFolder {
 
 std::string Slurp(const std::string& path);
 void Spit(const std::string& path, const std::string& text);
+
+// The radio button of an option group (the buttons share the group's object name) whose
+// "index" property is index, or null.
+QRadioButton* Option(QWidget* root, const char* name, int index);
 
 // A window with the scripted Ui and its own program folder (with an empty alias folder, as
 // next to an installed program), but the real choosers, mirror dialog and file viewer: for

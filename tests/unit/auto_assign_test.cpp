@@ -18,7 +18,7 @@ constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
 
 // Bones: 1 at the origin, 2 at (2,0,0), 3 at (2,0,0) again (a tie, lower index wins),
 // 4 a shadow bone right on top of vertex 1.
-Model Creature() {
+Model AssignCreature() {
   Model model;
   model.Bones.Append(MakeBone("Hip", {0, 0, 0}));
   model.Bones.Append(MakeBone("Tail", {2, 0, 0}));
@@ -40,7 +40,7 @@ Model Creature() {
 }
 
 TEST(AutoAssign, GivesEveryUnassignedVertexTheNearestSkinBone) {
-  Model model = Creature();
+  Model model = AssignCreature();
   EditState state;
   test::ScriptedUi ui;
   ModelEdit edit(model, "Auto-Assign Weights");
@@ -60,7 +60,7 @@ TEST(AutoAssign, GivesEveryUnassignedVertexTheNearestSkinBone) {
 }
 
 TEST(AutoAssign, PlacesBonesWithTheSkinInstanceTransform) {
-  Model model = Creature();
+  Model model = AssignCreature();
   EditState state;
   // Bone points become (bone - (1,0,0)) * 0.5: Hip at -0.5, Tail at 0.5.
   state.SkinOffset = {-1, 0, 0};
@@ -85,7 +85,7 @@ TEST(AutoAssign, RefusesWithoutBonesOrSkinAndIgnoresNoMesh) {
       {3, false, AutoAssignResult::NotSkin, "Mesh is not a skin."},
   };
   for (const Case& c : cases) {
-    Model model = Creature();
+    Model model = AssignCreature();
     if (c.DropBones) model.Bones.Clear();
     const Model before = model;
     EditState state;

@@ -88,7 +88,9 @@ TEST(CliArgs, HelpListsEveryDeclaredCommandInOrderWithAllItsOptions) {
   for (const std::string& name : order) {
     const size_t at = help.find("\n  " + name + " ");
     ASSERT_NE(at, std::string::npos) << name << " is not listed";
-    if (!starts.empty()) EXPECT_GT(at, starts.back()) << name << " is out of order";
+    if (!starts.empty()) {
+      EXPECT_GT(at, starts.back()) << name << " is out of order";
+    }
     starts.push_back(at);
   }
   EXPECT_NE(help.find("  normals IN.vhm OUT.vhm --mesh NAME [--partial]\n"

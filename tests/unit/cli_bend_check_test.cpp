@@ -11,8 +11,8 @@
 namespace kav {
 namespace {
 
-const std::string Sample = std::string(KAV_SAMPLES) + "/raptor.vhm";
-const std::string Aliases = std::string(KAV_SAMPLES) + "/../resources/alias";
+const std::string kRaptor = std::string(KAV_SAMPLES) + "/raptor.vhm";
+const std::string kRaptorAliases = std::string(KAV_SAMPLES) + "/../resources/alias";
 
 // The sample's text with the skin's vertex (1-based) written on another joint number.
 std::string WithVertexOn(const std::string& text, int32_t vertex, const std::string& joint) {
@@ -25,7 +25,8 @@ std::string WithVertexOn(const std::string& text, int32_t vertex, const std::str
 }
 
 TEST(CliBendCheck, TheSamplePassesAndAThighVertexOnThePelvisFails) {
-  const test::CliRun clean = test::RunCliWith({"check", Sample, "--alias-dir", Aliases, "--bend"});
+  const test::CliRun clean =
+      test::RunCliWith({"check", kRaptor, "--alias-dir", kRaptorAliases, "--bend"});
   EXPECT_EQ(clean.Exit, ExitOk) << clean.Out;
   EXPECT_NE(clean.Out.find("Faces torn by bending LThigh07: 0\n"), std::string::npos);
   EXPECT_NE(clean.Out.find("Faces torn by bending $J$Tail22: 0\nresult: passed\n"),
@@ -34,7 +35,7 @@ TEST(CliBendCheck, TheSamplePassesAndAThighVertexOnThePelvisFails) {
 
   // The thigh vertex farthest from the hip.
   test::LoadSession s;
-  ASSERT_TRUE(s.Load(Sample));
+  ASSERT_TRUE(s.Load(kRaptor));
   const Mesh& skin = s.TheModel.Meshes[s.TheModel.SkinMesh];
   const Point3 hip = BonePoint(s.TheModel.Bones[7], s.Edit);
   int32_t stray = 0;
@@ -45,9 +46,9 @@ TEST(CliBendCheck, TheSamplePassesAndAThighVertexOnThePelvisFails) {
     if (skin.VertexBones[v] == 7 && d > farthest) farthest = d, stray = v;
   }
   test::ScratchFolder scratch;
-  scratch.Write("stray.vhm", WithVertexOn(test::FileText(Sample), stray, "01"));
-  const test::CliRun run =
-      test::RunCliWith({"check", scratch.File("stray.vhm"), "--alias-dir", Aliases, "--bend"});
+  scratch.Write("stray.vhm", WithVertexOn(test::FileText(kRaptor), stray, "01"));
+  const test::CliRun run = test::RunCliWith(
+      {"check", scratch.File("stray.vhm"), "--alias-dir", kRaptorAliases, "--bend"});
   EXPECT_EQ(run.Exit, ExitFailed);
   EXPECT_NE(run.Out.find("  bone 1 \"Pelvis01\": 394\n"), std::string::npos) << run.Out;
   EXPECT_NE(run.Out.find("Faces torn by bending LThigh07: "), std::string::npos);
@@ -58,8 +59,9 @@ TEST(CliBendCheck, TheSamplePassesAndAThighVertexOnThePelvisFails) {
       << run.Out;
   EXPECT_NE(run.Out.find("result: FAILED\n"), std::string::npos);
   // Without --bend the same file passes: nothing else is wrong with it.
-  EXPECT_EQ(test::RunCliWith({"check", scratch.File("stray.vhm"), "--alias-dir", Aliases}).Exit,
-            ExitOk);
+  EXPECT_EQ(
+      test::RunCliWith({"check", scratch.File("stray.vhm"), "--alias-dir", kRaptorAliases}).Exit,
+      ExitOk);
 }
 
 }  // namespace

@@ -13,10 +13,9 @@ namespace kav {
 namespace {
 
 using test::FileText;
+using test::kMirrorAliases;
+using test::kMirrorCreature;
 using test::RunCliWith;
-
-const std::string Creature = KAV_FIXTURES "/mirror_creature.vhm";
-const std::string Aliases = KAV_FIXTURES "/mirror_alias";
 
 std::string Replaced(std::string text, const std::string& from, const std::string& to) {
   size_t at = text.find(from);
@@ -27,14 +26,14 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
 // The creature with every vertex assigned: the two right vertices of the skin and the right
 // shadow vertex get their partners.
 std::string Assigned() {
-  std::string t = FileText(Creature);
+  std::string t = FileText(kMirrorCreature);
   t = Replaced(t, "v = (0.5,0,1),-1", "v = (0.5,0,1),3");
   t = Replaced(t, "v = (0.5,0,2),-1", "v = (0.5,0,2),1");
   return Replaced(t, "v = (0.5,0,1),-1", "v = (0.5,0,1),3");
 }
 
 TEST(CliCheck, ReportsCountsUnassignedVerticesAndUnequalPairs) {
-  test::CliRun run = RunCliWith({"check", Creature, "--alias-dir", Aliases});
+  test::CliRun run = RunCliWith({"check", kMirrorCreature, "--alias-dir", kMirrorAliases});
   EXPECT_EQ(run.Exit, ExitFailed);
   EXPECT_EQ(run.Out,
             "skin mesh 1 \"Raptor\": 7 vertices\n"
@@ -59,7 +58,8 @@ TEST(CliCheck, ReportsCountsUnassignedVerticesAndUnequalPairs) {
 TEST(CliCheck, PassesAFullyAssignedCreatureAndFailsATornSeam) {
   test::ScratchFolder scratch;
   scratch.Write("good.vhm", Assigned());
-  test::CliRun good = RunCliWith({"check", scratch.File("good.vhm"), "--alias-dir", Aliases});
+  test::CliRun good =
+      RunCliWith({"check", scratch.File("good.vhm"), "--alias-dir", kMirrorAliases});
   EXPECT_EQ(good.Exit, ExitOk) << good.Out;
   EXPECT_NE(good.Out.find("result: passed\n"), std::string::npos);
 
@@ -67,7 +67,7 @@ TEST(CliCheck, PassesAFullyAssignedCreatureAndFailsATornSeam) {
   std::string torn = Assigned();
   torn = Replaced(torn, "v = (-0.5,0,1),2\r\n}", "v = (-0.5,0,1),1\r\n}");
   scratch.Write("torn.vhm", torn);
-  test::CliRun run = RunCliWith({"check", scratch.File("torn.vhm"), "--alias-dir", Aliases});
+  test::CliRun run = RunCliWith({"check", scratch.File("torn.vhm"), "--alias-dir", kMirrorAliases});
   EXPECT_EQ(run.Exit, ExitFailed);
   EXPECT_NE(run.Out.find("  co-located vertices with different bones: 1\n"
                          "    at (-0.5,0,1): vertex 1 bone 2 \"ArmL02\", vertex 7 bone 1 "
@@ -83,7 +83,8 @@ TEST(CliCheck, BonesThatShareAJointNumberFailTheCheck) {
   scratch.Write("clash.vhm", Replaced(Assigned(), "skin \"Raptor\"",
                                       "bone \"Tail.9\"\r\n{\r\n}\r\n\r\nbone \"$J$Arm-1\"\r\n{\r\n}"
                                       "\r\n\r\nskin \"Raptor\""));
-  test::CliRun run = RunCliWith({"check", scratch.File("clash.vhm"), "--alias-dir", Aliases});
+  test::CliRun run =
+      RunCliWith({"check", scratch.File("clash.vhm"), "--alias-dir", kMirrorAliases});
   EXPECT_EQ(run.Exit, ExitFailed);
   EXPECT_EQ(run.Out,
             "skin mesh 1 \"Raptor\": 7 vertices\n"
@@ -115,12 +116,12 @@ TEST(CliCheck, TheProgramsExitStatusTellsThePipeline) {
   scratch.Write("good.vhm", Assigned());
   auto status = [&](const std::string& file) {
     std::string command = std::string(KAV_CLI_EXE) + " check '" + file + "' --alias-dir '" +
-                          Aliases + "' >/dev/null 2>&1";
+                          kMirrorAliases + "' >/dev/null 2>&1";
     int raw = std::system(command.c_str());
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   };
   EXPECT_EQ(status(scratch.File("good.vhm")), 0);
-  EXPECT_EQ(status(Creature), 1);
+  EXPECT_EQ(status(kMirrorCreature), 1);
   EXPECT_EQ(status(scratch.File("missing.vhm")), 1);
 }
 
@@ -130,13 +131,14 @@ TEST(CliCheck, ManyFilesAndFoldersGetASummaryLineEachAndATotal) {
   test::ScratchFolder scratch;
   std::filesystem::create_directories(scratch.File("mod"));
   scratch.Write("mod/good.vhm", Assigned());
-  scratch.Write("mod/Bad.VHM", FileText(Creature));
+  scratch.Write("mod/Bad.VHM", FileText(kMirrorCreature));
   const std::string good = Assigned();
   scratch.Write("mod/cut.vhm", good.substr(0, good.find("v = (0.5,0,2)")));
   scratch.Write("mod/notes.txt", "not a model\n");
   scratch.Write("extra.vhm", Assigned());
   const std::string mod = scratch.File("mod");
-  test::CliRun run = RunCliWith({"check", mod, scratch.File("extra.vhm"), "--alias-dir", Aliases});
+  test::CliRun run =
+      RunCliWith({"check", mod, scratch.File("extra.vhm"), "--alias-dir", kMirrorAliases});
   EXPECT_EQ(run.Exit, ExitFailed);
   const std::string cut = run.Out.substr(run.Out.find("/cut.vhm: FAILED (") + 18);
   EXPECT_EQ(run.Out, mod +
@@ -152,8 +154,8 @@ TEST(CliCheck, ManyFilesAndFoldersGetASummaryLineEachAndATotal) {
   EXPECT_NE(run.Err.find(mod + "/cut.vhm: The file ends inside the block"), std::string::npos)
       << run.Err;
 
-  test::CliRun passing = RunCliWith(
-      {"check", scratch.File("mod/good.vhm"), scratch.File("extra.vhm"), "--alias-dir", Aliases});
+  test::CliRun passing = RunCliWith({"check", scratch.File("mod/good.vhm"),
+                                     scratch.File("extra.vhm"), "--alias-dir", kMirrorAliases});
   EXPECT_EQ(passing.Exit, ExitOk);
   EXPECT_NE(passing.Out.find("checked 2 files: 2 passed, 0 failed\n"), std::string::npos);
 
@@ -162,12 +164,13 @@ TEST(CliCheck, ManyFilesAndFoldersGetASummaryLineEachAndATotal) {
   std::filesystem::create_directories(scratch.File("mod/sub"));
   for (bool json : {false, true}) {
     std::vector<std::string> args = {"check", scratch.File("mod/sub"), scratch.File("extra.vhm"),
-                                     "--alias-dir", Aliases};
+                                     "--alias-dir", kMirrorAliases};
     if (json) args.push_back("--json");
     test::CliRun empty = RunCliWith(args);
     EXPECT_EQ(empty.Exit, ExitFailed) << json;
-    EXPECT_NE(empty.Err.find("kavernis-cli: '" + scratch.File("mod/sub") + "' holds no .vhm file\n"),
-              std::string::npos)
+    EXPECT_NE(
+        empty.Err.find("kavernis-cli: '" + scratch.File("mod/sub") + "' holds no .vhm file\n"),
+        std::string::npos)
         << empty.Err;
   }
 }
@@ -175,10 +178,10 @@ TEST(CliCheck, ManyFilesAndFoldersGetASummaryLineEachAndATotal) {
 TEST(CliCheck, JsonGivesOneObjectPerFileWithTheCountsAndReasons) {
   test::ScratchFolder scratch;
   // A Latin-1 mesh name comes out as UTF-8.
-  scratch.Write("bad.vhm", Replaced(FileText(Creature), "\"$Raptor\"", "\"$Rapt\xE9r\""));
+  scratch.Write("bad.vhm", Replaced(FileText(kMirrorCreature), "\"$Raptor\"", "\"$Rapt\xE9r\""));
   scratch.Write("good.vhm", Assigned());
   test::CliRun run = RunCliWith({"check", scratch.File("bad.vhm"), scratch.File("good.vhm"),
-                                 "--json", "--alias-dir", Aliases});
+                                 "--json", "--alias-dir", kMirrorAliases});
   EXPECT_EQ(run.Exit, ExitFailed);
   std::vector<std::string> lines;
   for (size_t at = 0, end; (end = run.Out.find('\n', at)) != std::string::npos; at = end + 1)
@@ -210,7 +213,7 @@ TEST(CliCheck, JsonKeepsAUtf8FileNameAsItIs) {
   const std::string missing = scratch.File("gr\xC3\xBCn.vhm");
   const std::string latin1 = scratch.File("gr\xFCn.vhm");
   test::CliRun run =
-      RunCliWith({"check", named, missing, latin1, "--json", "--alias-dir", Aliases});
+      RunCliWith({"check", named, missing, latin1, "--json", "--alias-dir", kMirrorAliases});
   std::vector<std::string> lines;
   for (size_t at = 0, end; (end = run.Out.find('\n', at)) != std::string::npos; at = end + 1)
     lines.push_back(run.Out.substr(at, end - at));

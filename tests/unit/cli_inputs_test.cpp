@@ -16,11 +16,11 @@ namespace kav {
 namespace {
 
 namespace fs = std::filesystem;
+using test::ReadBytes;
 using test::RunCli;
 using test::ScratchFolder;
-using test::Slurp;
 
-const std::string kExample = KAV_FIXTURES "/worked_example.vhm";
+const std::string kWorkedExample = KAV_FIXTURES "/worked_example.vhm";
 
 const CliCommand* Registered(const std::string& name) {
   for (const CliCommand& c : CliCommands())
@@ -41,7 +41,7 @@ struct Inputs {
   std::string Whole, Wif, Glb;
 
   explicit Inputs(ScratchFolder& folder) : Folder(folder) {
-    std::string text = Slurp(kExample);
+    std::string text = ReadBytes(kWorkedExample);
     text.replace(text.find("(0,1,0),-1"), 10, "(0,1,0),1");
     Whole = folder.Write("whole.vhm", text);
     Wif = folder.File("whole.wif");
@@ -99,7 +99,7 @@ std::vector<std::string> OutputsIn(const ScratchFolder& folder, const std::strin
 TEST(CliInputs, EveryCommandThatReadsAModelRefusesLessThanAModel) {
   ScratchFolder folder;
   Inputs inputs(folder);
-  const std::string whole = Slurp(inputs.Whole), cutAfter = " scale = 1\r\n";
+  const std::string whole = ReadBytes(inputs.Whole), cutAfter = " scale = 1\r\n";
   const std::string cut =
       folder.Write("cut.vhm", whole.substr(0, whole.find(cutAfter) + cutAfter.size()));
   // Prose that happens to begin a line with a keyword, as in a README given by mistake.
@@ -153,7 +153,7 @@ TEST(CliInputs, EveryCommandThatReadsAModelRefusesLessThanAModel) {
 TEST(CliInputs, AnOutputNeverReplacesAnInputOfAnotherKind) {
   ScratchFolder folder;
   Inputs inputs(folder);
-  const std::string m = inputs.Whole, before = Slurp(m);
+  const std::string m = inputs.Whole, before = ReadBytes(m);
   const std::string wifNamedVhm = folder.File("weights.vhm");
   fs::copy_file(inputs.Wif, wifNamedVhm);
   fs::create_hard_link(m, folder.File("hard.wif"));
@@ -189,13 +189,13 @@ TEST(CliInputs, AnOutputNeverReplacesAnInputOfAnotherKind) {
       EXPECT_EQ(r.Err.rfind("kavernis-cli: ", 0), 0u) << r.Err;
       EXPECT_NE(r.Err.find(c.Says), std::string::npos) << r.Err;
     }
-    EXPECT_EQ(Slurp(m), before) << c.Args[0] << " " << c.Args.back();
-    EXPECT_EQ(Slurp(wifNamedVhm), Slurp(inputs.Wif));
+    EXPECT_EQ(ReadBytes(m), before) << c.Args[0] << " " << c.Args.back();
+    EXPECT_EQ(ReadBytes(wifNamedVhm), ReadBytes(inputs.Wif));
   }
   EXPECT_FALSE(fs::exists(folder.File("body.bmp")));
   EXPECT_FALSE(fs::exists(folder.File("copy.vhm.txt")));
   EXPECT_TRUE(fs::is_symlink(folder.File("link.png")));
-  EXPECT_EQ(Slurp(folder.File("COPY.VHM")), before);
+  EXPECT_EQ(ReadBytes(folder.File("COPY.VHM")), before);
 }
 
 // A pipe named as a model is refused at once; before, opening it waited for a writer forever.

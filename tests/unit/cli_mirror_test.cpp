@@ -9,20 +9,12 @@ namespace kav {
 namespace {
 
 using test::FileText;
+using test::kMirrorAliases;
+using test::kMirrorCreature;
 using test::RunCliWith;
-
-const std::string Creature = KAV_FIXTURES "/mirror_creature.vhm";
-const std::string Aliases = KAV_FIXTURES "/mirror_alias";
+using test::VertexLines;
 
 // The vertex lines of the written model, in order.
-std::vector<std::string> VertexLines(const std::string& path) {
-  std::vector<std::string> lines;
-  std::istringstream in(FileText(path));
-  for (std::string line; std::getline(in, line);)
-    if (line.rfind(" v = ", 0) == 0) lines.push_back(line.substr(5, line.find('\r') - 5));
-  return lines;
-}
-
 struct MirrorCase {
   const char* Name;
   std::vector<std::string> Options;
@@ -35,7 +27,7 @@ TEST(CliMirror, MirrorsAndLogsTheBonePairsOnStderr) {
       // The spine stands on the plane: it is its own partner, so the right spine vertex gets
       // it too.
       {"by position",
-       {"--alias-dir", Aliases, "--no-alias"},
+       {"--alias-dir", kMirrorAliases, "--no-alias"},
        {"(-0.5,0,1),2", "(0.5,0,1),3", "(-0.5,0,2),1", "(0.5,0,2),1", "(0,0,3),1", "(0,0,3),1",
         "(-0.5,0,1),2", "(-0.5,0,1),2", "(0.5,0,1),-1"},
        "3 : 2\n6 : 5\n"
@@ -43,20 +35,20 @@ TEST(CliMirror, MirrorsAndLogsTheBonePairsOnStderr) {
        "mirror vertex whose bone has no partner.\n"},
       // The alias file makes the spine its own partner in so many words.
       {"by alias",
-       {"--alias-dir", Aliases},
+       {"--alias-dir", kMirrorAliases},
        {"(-0.5,0,1),2", "(0.5,0,1),3", "(-0.5,0,2),1", "(0.5,0,2),1", "(0,0,3),1", "(0,0,3),1",
         "(-0.5,0,1),2", "(-0.5,0,1),2", "(0.5,0,1),-1"},
        "Mirrored 2 vertices; 0 destination vertices have no mirror vertex; 0 have a "
        "mirror vertex whose bone has no partner.\n"},
       // Right to left: the assigned left vertices are kept, the right side has nothing to give.
       {"right to left",
-       {"--alias-dir", Aliases, "--right-to-left", "--no-keep", "--unassign"},
+       {"--alias-dir", kMirrorAliases, "--right-to-left", "--no-keep", "--unassign"},
        {"(-0.5,0,1),-1", "(0.5,0,1),-1", "(-0.5,0,2),-1", "(0.5,0,2),-1", "(0,0,3),1", "(0,0,3),1",
         "(-0.5,0,1),-1", "(-0.5,0,1),2", "(0.5,0,1),-1"},
        "Mirrored 3 vertices; 0 destination vertices have no mirror vertex; 0 have a "
        "mirror vertex whose bone has no partner.\n"},
       {"shadow mesh",
-       {"--alias-dir", Aliases, "--shadow"},
+       {"--alias-dir", kMirrorAliases, "--shadow"},
        {"(-0.5,0,1),2", "(0.5,0,1),-1", "(-0.5,0,2),1", "(0.5,0,2),-1", "(0,0,3),1", "(0,0,3),1",
         "(-0.5,0,1),2", "(-0.5,0,1),2", "(0.5,0,1),3"},
        "3 : 2\n6 : 5\n"
@@ -65,7 +57,7 @@ TEST(CliMirror, MirrorsAndLogsTheBonePairsOnStderr) {
       // A threshold this wide lets (0.5,0,2) reach spine and arm vertices; the last of them in
       // index order, the seam copy of the arm vertex, decides.
       {"wide threshold",
-       {"--alias-dir", Aliases, "--no-keep", "--vertex-threshold", "1.5"},
+       {"--alias-dir", kMirrorAliases, "--no-keep", "--vertex-threshold", "1.5"},
        {"(-0.5,0,1),2", "(0.5,0,1),3", "(-0.5,0,2),1", "(0.5,0,2),3", "(0,0,3),1", "(0,0,3),1",
         "(-0.5,0,1),2", "(-0.5,0,1),2", "(0.5,0,1),-1"},
        "Mirrored 2 vertices; 0 destination vertices have no mirror vertex; 0 have a "
@@ -73,7 +65,7 @@ TEST(CliMirror, MirrorsAndLogsTheBonePairsOnStderr) {
   };
   for (const MirrorCase& c : cases) {
     test::ScratchFolder scratch;
-    std::vector<std::string> args{"mirror", Creature, scratch.File("out.vhm")};
+    std::vector<std::string> args{"mirror", kMirrorCreature, scratch.File("out.vhm")};
     args.insert(args.end(), c.Options.begin(), c.Options.end());
     test::CliRun run = RunCliWith(args);
     EXPECT_EQ(run.Exit, ExitOk) << c.Name << run.Err;
@@ -88,7 +80,7 @@ TEST(CliMirror, MirrorsAndLogsTheBonePairsOnStderr) {
 TEST(CliMirror, ASymmetricCreatureComesOutUnchangedWhateverTheOptions) {
   test::ScratchFolder scratch;
   // The fixture with its right side assigned as the left: the skin, then the shadow vertex.
-  std::string creature = FileText(Creature);
+  std::string creature = FileText(kMirrorCreature);
   for (const auto& [from, to] : {std::pair{"(0.5,0,1),-1", "(0.5,0,1),3"},
                                  {"(0.5,0,2),-1", "(0.5,0,2),1"},
                                  {"(0.5,0,1),-1", "(0.5,0,1),3"}})
@@ -96,7 +88,7 @@ TEST(CliMirror, ASymmetricCreatureComesOutUnchangedWhateverTheOptions) {
   scratch.Write("creature.vhm", creature);
   const std::pair<std::string, std::string> models[] = {
       {KAV_SAMPLES "/raptor.vhm", KAV_SAMPLES "/../resources/alias"},
-      {scratch.File("creature.vhm"), Aliases}};
+      {scratch.File("creature.vhm"), kMirrorAliases}};
   const std::vector<std::vector<std::string>> choices[] = {
       {{}, {"--right-to-left"}},
       {{}, {"--no-keep"}, {"--no-keep", "--unassign"}},
@@ -136,10 +128,10 @@ TEST(CliMirror, RefusesBadUsageBeforeTouchingAnything) {
   test::ScratchFolder scratch;
   const std::string out = scratch.File("out.vhm");
   const std::vector<std::vector<std::string>> bad = {
-      {"mirror", Creature},
-      {"mirror", Creature, out, "--sideways"},
-      {"mirror", Creature, out, "--vertex-threshold"},
-      {"mirror", Creature, out, "--unassign"},  // only meaningful with --no-keep
+      {"mirror", kMirrorCreature},
+      {"mirror", kMirrorCreature, out, "--sideways"},
+      {"mirror", kMirrorCreature, out, "--vertex-threshold"},
+      {"mirror", kMirrorCreature, out, "--unassign"},  // only meaningful with --no-keep
   };
   for (const auto& args : bad) {
     test::CliRun run = RunCliWith(args);
@@ -150,10 +142,10 @@ TEST(CliMirror, RefusesBadUsageBeforeTouchingAnything) {
 
 TEST(CliMirror, AModelWithoutTheMeshFailsWithoutWriting) {
   test::ScratchFolder scratch;
-  std::string text = FileText(Creature);
+  std::string text = FileText(kMirrorCreature);
   scratch.Write("plain.vhm", text.substr(0, text.find("skin \"Raptor\"")));
   test::CliRun run = RunCliWith({"mirror", scratch.File("plain.vhm"), scratch.File("out.vhm"),
-                                 "--shadow", "--alias-dir", Aliases});
+                                 "--shadow", "--alias-dir", kMirrorAliases});
   EXPECT_EQ(run.Exit, ExitFailed);
   EXPECT_NE(run.Err.find("no shadow mesh"), std::string::npos) << run.Err;
   EXPECT_FALSE(std::filesystem::exists(scratch.File("out.vhm")));

@@ -8,9 +8,8 @@ namespace kav {
 namespace {
 
 using test::FileText;
+using test::kMirrorCreature;
 using test::RunCliWith;
-
-const std::string Creature = KAV_FIXTURES "/mirror_creature.vhm";
 
 // The joint number (the bone's last two digits) of each skin vertex line, -1 for none.
 std::vector<int> SkinJoints(const std::string& path) {
@@ -28,12 +27,13 @@ std::vector<int> SkinJoints(const std::string& path) {
 TEST(CliReassign, MovesOneBonesVerticesOrTheUnassignedOnes) {
   test::ScratchFolder scratch;
   const std::string out = scratch.File("out.vhm");
-  test::CliRun arm = RunCliWith({"reassign", Creature, out, "--from", "ArmL02", "--to", "ArmR03"});
+  test::CliRun arm =
+      RunCliWith({"reassign", kMirrorCreature, out, "--from", "ArmL02", "--to", "ArmR03"});
   ASSERT_EQ(arm.Exit, ExitOk) << arm.Err;
   EXPECT_EQ(SkinJoints(out), (std::vector<int>{3, -1, 1, -1, 1, 1, 3}));
   EXPECT_NE(arm.Err.find("Re-assigned 2 vertices."), std::string::npos) << arm.Err;
 
-  test::CliRun none = RunCliWith({"reassign", Creature, out, "--from", "NONE", "--to", "1"});
+  test::CliRun none = RunCliWith({"reassign", kMirrorCreature, out, "--from", "NONE", "--to", "1"});
   ASSERT_EQ(none.Exit, ExitOk) << none.Err;
   EXPECT_EQ(SkinJoints(out), (std::vector<int>{2, 1, 1, 1, 1, 1, 2}));
 
@@ -55,7 +55,7 @@ TEST(CliReassign, MovesOneBonesVerticesOrTheUnassignedOnes) {
        "\"ArmR03\" is a skin bone; the shadow mesh takes shadow bones"},
   };
   for (const auto& r : refusals) {
-    std::vector<std::string> args = {"reassign", Creature, scratch.File("no.vhm")};
+    std::vector<std::string> args = {"reassign", kMirrorCreature, scratch.File("no.vhm")};
     args.insert(args.end(), r.Args.begin(), r.Args.end());
     test::CliRun run = RunCliWith(args);
     EXPECT_EQ(run.Exit, r.Exit) << run.Err;
@@ -66,7 +66,7 @@ TEST(CliReassign, MovesOneBonesVerticesOrTheUnassignedOnes) {
 
 TEST(CliClean, SeamTwinsAgreeAndTheChangeIsToldPerBone) {
   test::ScratchFolder scratch;
-  std::string text = FileText(Creature);
+  std::string text = FileText(kMirrorCreature);
   // The last skin vertex is the twin of the first; it now carries Spine01 where the first has
   // ArmL02. Without faces around them the twins decide: a tie, which the lower bone wins.
   const size_t skin = text.find("skin \"Raptor\"");
@@ -81,7 +81,7 @@ TEST(CliClean, SeamTwinsAgreeAndTheChangeIsToldPerBone) {
   EXPECT_NE(run.Err.find("  Spine01: +1 -0"), std::string::npos) << run.Err;
   EXPECT_NE(run.Err.find("  ArmL02: +0 -1"), std::string::npos) << run.Err;
 
-  EXPECT_EQ(RunCliWith({"clean", Creature, scratch.File("x.vhm"), "--islands", "-1"}).Exit,
+  EXPECT_EQ(RunCliWith({"clean", kMirrorCreature, scratch.File("x.vhm"), "--islands", "-1"}).Exit,
             ExitUsage);
 }
 

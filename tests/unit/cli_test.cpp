@@ -10,8 +10,8 @@ namespace kav {
 namespace {
 
 namespace fs = std::filesystem;
+using test::ReadBytes;
 using test::RunCli;
-using test::Slurp;
 
 const std::string kExample = KAV_FIXTURES "/worked_example.vhm";
 
@@ -46,7 +46,7 @@ TEST(Cli, ConvertOfWrittenFileGivesTheSameBytes) {
   fs::path out = TempPath("convert.vhm");
   auto r = RunCli({"convert", kExample, out.string()});
   EXPECT_EQ(r.Status, 0) << r.Err;
-  EXPECT_EQ(Slurp(out), Slurp(kExample));
+  EXPECT_EQ(ReadBytes(out), ReadBytes(kExample));
   // The loader's log line goes to stderr, not stdout.
   EXPECT_EQ(r.Out, "");
   EXPECT_EQ(r.Err, "Texture \"hide.bmp\" not found.\n");
@@ -67,7 +67,7 @@ TEST(Cli, FailedLoadWritesNothing) {
 }
 
 TEST(Cli, StatsPrintsTheListingsInMenuOrder) {
-  std::string text = Slurp(kExample);
+  std::string text = ReadBytes(kExample);
   Model m = test::ReadText(text);
   std::string all, bones;
   for (const StatsListingName& l : AllStatsListings())
@@ -86,7 +86,7 @@ TEST(Cli, StatsPrintsTheListingsInMenuOrder) {
 
 TEST(Cli, CutAndEmptyFilesAreNamedOnceAndFailTheCheck) {
   // Every vertex assigned, so that the part before the cut would pass the check by itself.
-  std::string whole = Slurp(kExample);
+  std::string whole = ReadBytes(kExample);
   whole.replace(whole.find("(0,1,0),-1"), 10, "(0,1,0),1");
   fs::path cut = TempPath("cut.vhm"), empty = TempPath("empty.vhm"), out = TempPath("cut_out.vhm");
   const std::string cutAfter = " scale = 1\r\n";
@@ -119,11 +119,11 @@ TEST(Cli, CutAndEmptyFilesAreNamedOnceAndFailTheCheck) {
   convert = RunCli({"convert", cut.string(), out.string(), "--partial"});
   EXPECT_EQ(convert.Status, 0);
   EXPECT_EQ(convert.Err, cutLine + "\nTexture \"hide.bmp\" not found.\n");
-  EXPECT_NE(Slurp(out).find(" f = (1,2,3),(1,2,3),(1,1,1),1\r\n}\r\n"), std::string::npos);
+  EXPECT_NE(ReadBytes(out).find(" f = (1,2,3),(1,2,3),(1,1,1),1\r\n}\r\n"), std::string::npos);
   auto convertEmpty = RunCli({"convert", empty.string(), out.string(), "--partial"});
   EXPECT_EQ(convertEmpty.Status, 0);
   EXPECT_EQ(convertEmpty.Err, emptyLine + "\n");
-  EXPECT_EQ(Slurp(out), "fileinfo\r\n{\r\n formatversion = 1.0.2\r\n}\r\n\r\n");
+  EXPECT_EQ(ReadBytes(out), "fileinfo\r\n{\r\n formatversion = 1.0.2\r\n}\r\n\r\n");
   for (const fs::path& p : {cut, empty, out}) fs::remove(p);
 }
 

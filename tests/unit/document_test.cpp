@@ -135,15 +135,15 @@ struct Session {
   }
 };
 
-const std::string kExample = KAV_FIXTURES "/worked_example.vhm";
+const std::string kExampleModel = KAV_FIXTURES "/worked_example.vhm";
 
 TEST(DocumentCommands, OpenSetsTheStateOfAModelFromAFile) {
   Session s;
-  s.doc.OpenFile(kExample);
+  s.doc.OpenFile(kExampleModel);
   EXPECT_TRUE(s.state.FileOpen);
-  EXPECT_EQ(s.state.FileName, kExample);
-  EXPECT_EQ(s.state.DialogPath, kExample);
-  EXPECT_EQ(s.host.Caption, kExample);
+  EXPECT_EQ(s.state.FileName, kExampleModel);
+  EXPECT_EQ(s.state.DialogPath, kExampleModel);
+  EXPECT_EQ(s.host.Caption, kExampleModel);
   EXPECT_TRUE(s.host.SaveEntries);
   EXPECT_TRUE(s.host.RevertEntry);
   EXPECT_EQ(s.model.MeshCount(), 1);
@@ -171,7 +171,7 @@ TEST(DocumentCommands, DiscardQuestionAnswersDecideEveryClosingCommand) {
     SCOPED_TRACE(std::string(c.command) + (c.changed ? " changed" : " unchanged") + " answered " +
                  std::to_string(int(c.answer)));
     Session s;
-    s.doc.OpenFile(kExample);
+    s.doc.OpenFile(kExampleModel);
     if (c.changed) s.Change();
     s.ui.Messages.clear();
     if (c.changed) s.ui.Answers = {c.answer};
@@ -180,7 +180,7 @@ TEST(DocumentCommands, DiscardQuestionAnswersDecideEveryClosingCommand) {
     if (cmd == "close") s.doc.CommandClose();
     if (cmd == "new") s.doc.CommandNew();
     if (cmd == "revert") s.doc.CommandRevert();
-    if (cmd == "drop") s.doc.DropFile(kExample);
+    if (cmd == "drop") s.doc.DropFile(kExampleModel);
     if (cmd == "quit") allowed = s.doc.ConfirmQuit();
     if (c.changed) {
       ASSERT_EQ(s.ui.Messages.size(), 1u);
@@ -197,7 +197,7 @@ TEST(DocumentCommands, DiscardQuestionAnswersDecideEveryClosingCommand) {
     if (cmd == "revert" || cmd == "drop") {
       // Closed and opened again from the file.
       EXPECT_EQ(s.host.Loads, c.closes ? 2 : 1);
-      EXPECT_EQ(s.state.FileName, kExample);
+      EXPECT_EQ(s.state.FileName, kExampleModel);
       EXPECT_EQ(s.model.MeshCount(), 1);
       EXPECT_EQ(s.doc.HasUnsavedChanges(), !c.closes);
       continue;
@@ -211,8 +211,8 @@ TEST(DocumentCommands, DiscardQuestionAnswersDecideEveryClosingCommand) {
       EXPECT_EQ(s.host.NewDialogs, cmd == "new" ? 1 : 0);
     } else {
       EXPECT_TRUE(s.state.FileOpen);
-      EXPECT_EQ(s.state.FileName, kExample);
-      EXPECT_EQ(s.host.Caption, kExample);
+      EXPECT_EQ(s.state.FileName, kExampleModel);
+      EXPECT_EQ(s.host.Caption, kExampleModel);
       EXPECT_TRUE(s.host.SaveEntries);
       EXPECT_EQ(s.model.MeshCount(), 1);
       EXPECT_EQ(s.host.NewDialogs, 0);
@@ -226,7 +226,7 @@ TEST(DocumentCommands, WithoutAModelNothingAsks) {
   s.doc.CommandNew();
   EXPECT_EQ(s.host.NewDialogs, 1);
   EXPECT_TRUE(s.doc.ConfirmQuit());
-  s.ui.Files = {kExample};
+  s.ui.Files = {kExampleModel};
   s.doc.CommandOpen();
   EXPECT_TRUE(s.state.FileOpen);
   EXPECT_TRUE(s.ui.Messages.empty());
@@ -234,7 +234,7 @@ TEST(DocumentCommands, WithoutAModelNothingAsks) {
 
 TEST(DocumentCommands, CloseEmptiesTheLogAndTheEditingState) {
   Session s;
-  s.doc.OpenFile(kExample);
+  s.doc.OpenFile(kExampleModel);
   s.report.LogLine("a warning");
   s.Change();
   s.ui.Answers = {MsgAnswer::Yes};
@@ -249,7 +249,7 @@ TEST(DocumentCommands, CloseEmptiesTheLogAndTheEditingState) {
 
 TEST(DocumentCommands, RevertReloadsTheFileFromDisk) {
   Session s;
-  s.doc.OpenFile(kExample);
+  s.doc.OpenFile(kExampleModel);
   s.model.Meshes[1].VertexBones[1] = 0;
   s.model.Meshes[1].Name = "changed";
   s.Change();
@@ -258,7 +258,7 @@ TEST(DocumentCommands, RevertReloadsTheFileFromDisk) {
   EXPECT_EQ(s.host.Loads, 2);
   EXPECT_EQ(s.model.MeshCount(), 1);
   EXPECT_EQ(s.model.Meshes[1].Name, "Raptor");
-  EXPECT_EQ(s.state.FileName, kExample);
+  EXPECT_EQ(s.state.FileName, kExampleModel);
 }
 
 TEST(DocumentCommands, OpenDialogAsksAgainForAMissingFileAndCancelSetsReady) {
@@ -303,8 +303,8 @@ TEST(DocumentCommands, OpenFileNamesWhatIsThereButIsNoFile) {
 TEST(DocumentCommands, DropOpensOnlyExistingModelFilesWhateverTheCase) {
   TempFolder dir;
   std::string upper = dir / "RAPTOR.VHM", text = dir / "raptor.txt";
-  Spit(upper, Slurp(kExample));
-  Spit(text, Slurp(kExample));
+  Spit(upper, Slurp(kExampleModel));
+  Spit(text, Slurp(kExampleModel));
   Session s;
   s.doc.DropFile(text);
   s.doc.DropFile(dir / "missing.vhm");
@@ -318,8 +318,8 @@ TEST(DocumentCommands, AFailedLoadLeavesNoDocumentAndTheNextOpenStartsClean) {
   TempFolder dir;
   std::string bad = dir / "bad.vhm";
   // A whole model followed by a block that cannot be read.
-  Spit(bad,
-       Slurp(kExample) + "skin \"Broken\"\r\n{\r\n f = (1,2,99999),(1,1,1),(1,1,1),1\r\n}\r\n");
+  Spit(bad, Slurp(kExampleModel) +
+                "skin \"Broken\"\r\n{\r\n f = (1,2,99999),(1,1,1),(1,1,1),1\r\n}\r\n");
   Session s;
   s.doc.OpenFile(bad);
   ASSERT_FALSE(s.state.FileOpen) << "the fixture should fail to load";
@@ -328,7 +328,7 @@ TEST(DocumentCommands, AFailedLoadLeavesNoDocumentAndTheNextOpenStartsClean) {
   ASSERT_FALSE(s.ui.Messages.empty());
   EXPECT_EQ(s.ui.Messages.back().Icon, MsgIcon::Critical);
   EXPECT_NE(s.ui.Messages.back().Text.find("Please restart Kavernis before"), std::string::npos);
-  s.doc.OpenFile(kExample);
+  s.doc.OpenFile(kExampleModel);
   EXPECT_TRUE(s.state.FileOpen);
   EXPECT_EQ(s.model.MeshCount(), 1) << "records of the failed load must not stay in front";
 }
@@ -358,7 +358,7 @@ TEST(DocumentCommands, AFileWithoutModelBlocksLeavesNoDocument) {
     EXPECT_FALSE(s.host.RevertEntry);
     EXPECT_EQ(s.host.Opens, 0);
     EXPECT_EQ(Slurp(path), bytes);
-    s.doc.OpenFile(kExample);
+    s.doc.OpenFile(kExampleModel);
     EXPECT_TRUE(s.state.FileOpen);
     EXPECT_EQ(s.model.MeshCount(), 1);
   }
@@ -369,7 +369,7 @@ TEST(DocumentCommands, AFileWithoutModelBlocksLeavesNoDocument) {
 // answered Yes, or Save As to another file) nothing asks any more.
 TEST(DocumentCommands, SaveOverAFileThatWasNotReadWholeAsksFirst) {
   TempFolder dir;
-  const std::string whole = Slurp(kExample);
+  const std::string whole = Slurp(kExampleModel);
   const std::string cut = dir / "cut.vhm", text = whole.substr(0, whole.find(" scale = 1"));
   Spit(cut, text);
   const std::string question =
@@ -439,7 +439,7 @@ TEST(DocumentCommands, SaveOverAFileThatWasNotReadWholeAsksFirst) {
 TEST(DocumentCommands, ASaveThatWroteMarksTheModelSaved) {
   TempFolder dir;
   const std::string path = dir / "m.vhm";
-  Spit(path, Slurp(kExample));
+  Spit(path, Slurp(kExampleModel));
   Session s;
   s.doc.OpenFile(path);
   s.Change();
@@ -463,11 +463,11 @@ TEST(SaveModelFile, KeepsNoOldCopyAfterASuccessfulSave) {
   std::string path = dir / "raptor.vhm";
   Spit(path, "previous");
   Session s;
-  s.doc.OpenFile(kExample);
+  s.doc.OpenFile(kExampleModel);
   s.state.FileName = path;
   s.host.Caption.clear();
   s.doc.CommandSave();
-  EXPECT_EQ(Slurp(path), Slurp(kExample));
+  EXPECT_EQ(Slurp(path), Slurp(kExampleModel));
   EXPECT_EQ(dir.Files(), std::vector<std::string>{"raptor.vhm"});
   EXPECT_EQ(s.files.Steps, (std::vector<std::string>{"copy raptor.vhm raptor.vhm.old",
                                                      "write raptor.vhm", "delete raptor.vhm.old"}));
@@ -482,14 +482,14 @@ TEST(SaveModelFile, ThroughALinkTheCopyLiesBesideTheFileItNames) {
   Spit(real, "previous");
   fs::create_symlink(real, link);
   Session s;
-  s.doc.OpenFile(kExample);
+  s.doc.OpenFile(kExampleModel);
   s.state.FileName = link;
   s.files.FailDelete = real + ".old";  // keeps the copy where it was made
   s.doc.CommandSave();
   EXPECT_EQ(s.files.Steps,
             (std::vector<std::string>{"copy l.vhm m.vhm.old", "write l.vhm", "delete m.vhm.old"}));
   EXPECT_EQ(Slurp(real + ".old"), "previous");
-  EXPECT_EQ(Slurp(real), Slurp(kExample));
+  EXPECT_EQ(Slurp(real), Slurp(kExampleModel));
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_EQ(links.Files(), std::vector<std::string>{"l.vhm"});
 }
@@ -501,22 +501,22 @@ TEST(SaveModelFile, ANameWithNoRoomForTheCopysSuffixIsSavedWithoutIt) {
   const std::string name = std::string(251, 'a') + ".vhm", path = dir / name;
   Spit(path, "previous");
   Session s;
-  s.doc.OpenFile(kExample);
+  s.doc.OpenFile(kExampleModel);
   EXPECT_EQ(SaveModelFile(s.model, path, s.ui, s.files), SaveOutcome::Written);
   EXPECT_TRUE(s.ui.Messages.empty()) << s.ui.Messages.front().Text;
   EXPECT_EQ(s.files.Steps, std::vector<std::string>{"write " + name});
-  EXPECT_EQ(Slurp(path), Slurp(kExample));
+  EXPECT_EQ(Slurp(path), Slurp(kExampleModel));
   EXPECT_EQ(dir.Files(), std::vector<std::string>{name});
 }
 
 TEST(SaveModelFile, WritesAFileThatWasDeletedMeanwhileWithoutACopy) {
   TempFolder dir;
   Session s;
-  s.doc.OpenFile(kExample);
+  s.doc.OpenFile(kExampleModel);
   s.state.FileName = dir / "gone.vhm";
   s.doc.CommandSave();
   EXPECT_EQ(s.files.Steps, std::vector<std::string>{"write gone.vhm"});
-  EXPECT_EQ(Slurp(dir / "gone.vhm"), Slurp(kExample));
+  EXPECT_EQ(Slurp(dir / "gone.vhm"), Slurp(kExampleModel));
 }
 
 TEST(SaveModelFile, RefusesAReadOnlyFileAndLeavesItUntouched) {
@@ -525,7 +525,7 @@ TEST(SaveModelFile, RefusesAReadOnlyFileAndLeavesItUntouched) {
   Spit(path, "previous");
   ::chmod(path.c_str(), 0444);
   Session s;
-  s.doc.OpenFile(kExample);
+  s.doc.OpenFile(kExampleModel);
   s.state.FileName = path;
   s.host.Caption = "before";
   s.doc.CommandSave();
@@ -584,9 +584,9 @@ TEST(SaveModelFile, EachFailingSystemCallLeavesAWholeFileAndIsReported) {
     NoTextures textures;
     EditState edit;
     MeshSelection selection(model, edit, ui);
-    ASSERT_TRUE(LoadVHM(model, kExample, LoadServices{report, ui, textures, selection}));
+    ASSERT_TRUE(LoadVHM(model, kExampleModel, LoadServices{report, ui, textures, selection}));
   }
-  const std::string written = Slurp(kExample);
+  const std::string written = Slurp(kExampleModel);
   std::set<std::string> failed, harmless;
   for (int k = 1;; ++k) {
     TempFolder dir;
@@ -643,9 +643,9 @@ TEST(SaveModelFile, ReplacesAnOldCopyLeftBehindAndRemovesIt) {
   Spit(path, "previous");
   Spit(old, "older still");
   Session s;
-  s.doc.OpenFile(kExample);
+  s.doc.OpenFile(kExampleModel);
   EXPECT_EQ(SaveModelFile(s.model, path, s.ui, s.files), SaveOutcome::Written);
-  EXPECT_EQ(Slurp(path), Slurp(kExample));
+  EXPECT_EQ(Slurp(path), Slurp(kExampleModel));
   EXPECT_EQ(dir.Files(), std::vector<std::string>{"m.vhm"});
   EXPECT_EQ(s.files.Steps,
             (std::vector<std::string>{"copy m.vhm m.vhm.old", "write m.vhm", "delete m.vhm.old"}));
@@ -669,10 +669,10 @@ TEST(SaveModelFile, AFailureToRemoveTheCopyAfterAGoodWriteIsReportedButSaved) {
   std::string path = dir / "m.vhm";
   Spit(path, "previous");
   Session s;
-  s.doc.OpenFile(kExample);
+  s.doc.OpenFile(kExampleModel);
   s.files.FailDelete = path + ".old";
   EXPECT_EQ(SaveModelFile(s.model, path, s.ui, s.files), SaveOutcome::Written);
-  EXPECT_EQ(Slurp(path), Slurp(kExample));
+  EXPECT_EQ(Slurp(path), Slurp(kExampleModel));
   ASSERT_FALSE(s.ui.Messages.empty());
   EXPECT_NE(s.ui.Messages.back().Text.find("was saved"), std::string::npos);
 }
@@ -683,7 +683,7 @@ TEST(DocumentCommands, SaveAsAsksAgainForAReadOnlyFileAndKeepsRevertAsItWas) {
   Spit(locked, "previous");
   ::chmod(locked.c_str(), 0444);
   Session s;
-  s.doc.OpenFile(kExample);
+  s.doc.OpenFile(kExampleModel);
   s.state.FromFile = false;  // as for a model made from a preset
   s.ui.Files = {locked, target};
   s.doc.CommandSaveAs();
@@ -691,13 +691,13 @@ TEST(DocumentCommands, SaveAsAsksAgainForAReadOnlyFileAndKeepsRevertAsItWas) {
   EXPECT_EQ(Slurp(locked), "previous");
   EXPECT_EQ(s.state.FileName, target);
   EXPECT_EQ(s.state.DialogPath, target);
-  EXPECT_EQ(Slurp(target), Slurp(kExample));
+  EXPECT_EQ(Slurp(target), Slurp(kExampleModel));
   EXPECT_FALSE(s.host.RevertEntry);
 }
 
 TEST(DocumentCommands, SaveWithoutANameRunsSaveAsAndCancelWritesNothing) {
   Session s;
-  s.doc.OpenFile(kExample);
+  s.doc.OpenFile(kExampleModel);
   s.state.FileName.clear();
   s.doc.CommandSave();
   EXPECT_EQ(s.ui.Prompts, std::vector<std::string>{"Save File"});
@@ -720,7 +720,7 @@ TEST(DocumentCommands, SaveAsAddsTheExtensionAndAsksBeforeReplacingThatFile) {
   TempFolder dir;
   Spit(dir / "hide.bmp", "BM");  // the model's texture is found beside the new file
   Session s;
-  s.doc.OpenFile(kExample);
+  s.doc.OpenFile(kExampleModel);
   s.ui.Files = {dir / "raptor"};
   s.doc.CommandSaveAs();
   EXPECT_EQ(s.state.FileName, dir / "raptor.vhm");
@@ -736,7 +736,7 @@ TEST(DocumentCommands, SaveAsAddsTheExtensionAndAsksBeforeReplacingThatFile) {
   ASSERT_EQ(s.ui.Messages.size(), 2u);
   EXPECT_EQ(s.ui.Messages[0].Text, "\"other.vhm\" already exists.\nDo you want to replace it?");
   EXPECT_EQ(s.ui.Messages[0].Buttons, MsgButtons::YesNoCancel);
-  EXPECT_EQ(Slurp(dir / "other.vhm"), Slurp(kExample));
+  EXPECT_EQ(Slurp(dir / "other.vhm"), Slurp(kExampleModel));
   EXPECT_EQ(s.state.FileName, dir / "other.vhm");
 
   Spit(dir / "third.vhm", "previous");
@@ -751,7 +751,7 @@ TEST(DocumentCommands, SaveAsAddsTheExtensionAndAsksBeforeReplacingThatFile) {
 // maps the new folder does not reach: one log line each, the log, one message.
 TEST(DocumentCommands, SaveAsIntoAnotherFolderNamesTheTexturesItDoesNotReach) {
   TempFolder from, to;
-  Spit(from / "m.vhm", Slurp(kExample));
+  Spit(from / "m.vhm", Slurp(kExampleModel));
   Spit(from / "hide.bmp", "BM");
   Spit(from / "mask.bmp", "BM");
   Spit(to / "bump.bmp", "BM");
@@ -790,7 +790,7 @@ TEST(DocumentCommands, SaveAsIntoAnotherFolderNamesTheTexturesItDoesNotReach) {
 // folder, not because the working folder still holds it.
 TEST(DocumentCommands, SaveAsLooksForRelativeMapPathsFromTheNewFolderNotTheWorkingFolder) {
   TempFolder from, to;
-  Spit(from / "m.vhm", Slurp(kExample));
+  Spit(from / "m.vhm", Slurp(kExampleModel));
   Spit(from / "hide.bmp", "BM");
   fs::create_directory(from / "art");
   Spit(from / "art/mask.bmp", "BM");

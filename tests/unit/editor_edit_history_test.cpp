@@ -20,7 +20,7 @@ Model TwoSkins() {
   return m;
 }
 
-std::vector<int16_t> Bones(const Model& m, int32_t mesh) {
+std::vector<int16_t> MeshBones(const Model& m, int32_t mesh) {
   return m.Meshes[mesh].VertexBones.Raw();
 }
 
@@ -38,19 +38,19 @@ TEST(EditHistory, UndoAndRedoWalkTheStepsInOrder) {
   second.SetVertexBone(1, 2, 2);
   second.SetVertexBone(1, 3, 1);
   history.Push(std::move(second));
-  ASSERT_EQ(Bones(m, 1), (std::vector<int16_t>{1, 2, 1, 0}));
+  ASSERT_EQ(MeshBones(m, 1), (std::vector<int16_t>{1, 2, 1, 0}));
   EXPECT_EQ(history.UndoName(), "Swap");
 
   ASSERT_TRUE(history.Undo());
-  EXPECT_EQ(Bones(m, 1), (std::vector<int16_t>{1, 1, 2, 0}));
+  EXPECT_EQ(MeshBones(m, 1), (std::vector<int16_t>{1, 1, 2, 0}));
   EXPECT_EQ(history.RedoName(), "Swap");
   ASSERT_TRUE(history.Undo());
-  EXPECT_EQ(Bones(m, 1), (std::vector<int16_t>{0, 1, 2, 0}));
+  EXPECT_EQ(MeshBones(m, 1), (std::vector<int16_t>{0, 1, 2, 0}));
   EXPECT_FALSE(history.CanUndo());
 
   ASSERT_TRUE(history.Redo());
   ASSERT_TRUE(history.Redo());
-  EXPECT_EQ(Bones(m, 1), (std::vector<int16_t>{1, 2, 1, 0}));
+  EXPECT_EQ(MeshBones(m, 1), (std::vector<int16_t>{1, 2, 1, 0}));
   EXPECT_FALSE(history.CanRedo());
 }
 
@@ -65,10 +65,10 @@ TEST(EditHistory, ANewStepDropsWhatWasUndone) {
   b.SetVertexBone(1, 1, 2);
   history.Push(std::move(b));
   EXPECT_FALSE(history.CanRedo());
-  EXPECT_EQ(Bones(m, 1), (std::vector<int16_t>{2, 1, 2, 0}));
+  EXPECT_EQ(MeshBones(m, 1), (std::vector<int16_t>{2, 1, 2, 0}));
   history.Clear();
   EXPECT_FALSE(history.CanUndo());
-  EXPECT_EQ(Bones(m, 1), (std::vector<int16_t>{2, 1, 2, 0})) << "clearing changes no model";
+  EXPECT_EQ(MeshBones(m, 1), (std::vector<int16_t>{2, 1, 2, 0})) << "clearing changes no model";
 }
 
 TEST(EditHistory, WholeMeshStepsAndTheSelectedSkinStayingASkin) {
@@ -85,14 +85,14 @@ TEST(EditHistory, WholeMeshStepsAndTheSelectedSkinStayingASkin) {
   history.Push(std::move(assign));
 
   history.Undo();
-  EXPECT_EQ(Bones(m, 2), (std::vector<int16_t>{0, 0}));
+  EXPECT_EQ(MeshBones(m, 2), (std::vector<int16_t>{0, 0}));
   history.Undo();
   // The mesh as it was before is back, but it is still the chosen skin, so it keeps a table.
   EXPECT_TRUE(m.Meshes[2].IsSkin);
-  EXPECT_EQ(Bones(m, 2), (std::vector<int16_t>{0, 0}));
+  EXPECT_EQ(MeshBones(m, 2), (std::vector<int16_t>{0, 0}));
   history.Redo();
   history.Redo();
-  EXPECT_EQ(Bones(m, 2), (std::vector<int16_t>{0, 1}));
+  EXPECT_EQ(MeshBones(m, 2), (std::vector<int16_t>{0, 1}));
 }
 
 // Whether the model differs from its file follows the history: undoing back to the saved state

@@ -22,7 +22,7 @@ using test::MakeBone;
 //  6 (0,3,0) bone 3      7 (0.004,3,0) none     6 lies on the plane, within reach of 7
 //  8 (0.5,0.001,0) bone 1                       mirror of 1, already assigned
 //  9 (2,0,0) none, matching 10 (-2,0,0) bone 1 and then 11 (-2.005,0,0) bone 3
-Model Creature() {
+Model MirrorCreature() {
   Model model;
   model.Bones.Append(MakeBone("Left", {-1, 0, 0}));
   model.Bones.Append(MakeBone("Right", {1, 0, 0}));
@@ -75,7 +75,7 @@ class MirrorCases : public ::testing::TestWithParam<std::tuple<Case, MirrorMatch
 TEST_P(MirrorCases, GiveEachDestinationVertexThePartnerOfItsMirrorVertexBone) {
   const auto& [c, matcher, reflected] = GetParam();
   // The reflected creature mirrored right to left must come out exactly the same.
-  Model model = reflected ? test::Reflected(Creature()) : Creature();
+  Model model = reflected ? test::Reflected(MirrorCreature()) : MirrorCreature();
   MirrorRequest request;
   request.Mesh = 1;
   request.Options = {reflected ? MirrorDirection::RightToLeft : MirrorDirection::LeftToRight,
@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(BothDirectionsBothMatchers, MirrorCases,
                          CaseName);
 
 TEST(MirrorWeights, GoesThroughTheEditSoItCanBeUndone) {
-  Model model = Creature();
+  Model model = MirrorCreature();
   const Model before = model;
   MirrorRequest request;
   request.Mesh = 1;
@@ -355,7 +355,7 @@ TEST(MirrorWeights, OutOfRangeBonesAndPartnersGiveNoBone) {
 }
 
 TEST(MirrorWeights, AnInvalidMeshDoesNothing) {
-  Model model = Creature();
+  Model model = MirrorCreature();
   const Model before = model;
   for (int32_t mesh : {0, -1, 2}) {
     MirrorRequest request;
@@ -376,7 +376,7 @@ class ThrowingReporter : public test::RecordingReporter {
 };
 
 TEST(MirrorWeights, AFailureIsReportedAtItsBoundary) {
-  Model model = Creature();
+  Model model = MirrorCreature();
   MirrorRequest request;
   request.Mesh = 1;
   test::ScriptedUi ui;

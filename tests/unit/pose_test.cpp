@@ -19,7 +19,7 @@ void ExpectNear(const Vec3& a, const Vec3& b, const char* what) {
   EXPECT_NEAR(a.z, b.z, 1e-5) << what;
 }
 
-Bone MakeBone(std::string name, Vec3 position, int16_t parent = 0) {
+Bone PosedBone(std::string name, Vec3 position, int16_t parent = 0) {
   Bone b;
   b.Name = std::move(name);
   b.Position = position;
@@ -29,10 +29,10 @@ Bone MakeBone(std::string name, Vec3 position, int16_t parent = 0) {
 }
 
 // One skin whose vertex i sits where the test puts it, on the bone it names.
-struct Creature {
+struct PoseCreature {
   Model model;
   EditState edit;
-  Creature() {
+  PoseCreature() {
     Mesh skin;
     skin.Name = "Skin";
     skin.IsSkin = true;
@@ -60,12 +60,12 @@ struct Creature {
 };
 
 TEST(Pose, HalfAndQuarterTurnsAboutTheFilesAxesThroughTheBonesPointInTheMesh) {
-  Creature c;
+  PoseCreature c;
   // The skin's instance stands at file (1, 0, 0) at scale 0.5: the bone at model-space file
   // (1, 0, 0.5) has its point at file (0, 0, 1) in the mesh.
   c.edit.SkinOffset = Held(-1, 0, 0);
   c.edit.SkinScale = 2;
-  c.model.Bones.Append(MakeBone("Hip", Held(1, 0, 0.5f)));
+  c.model.Bones.Append(PosedBone("Hip", Held(1, 0, 0.5f)));
   const int32_t moved = c.Vertex(Held(1, 0, 1), 1, Held(0, 1, 0));
   const int32_t stays = c.Vertex(Held(1, 0, 1), 0, Held(0, 1, 0));
   c.Face(1, 2, 2);
@@ -97,9 +97,9 @@ TEST(Pose, HalfAndQuarterTurnsAboutTheFilesAxesThroughTheBonesPointInTheMesh) {
 }
 
 TEST(Pose, NormalsTurnWithTheirVertexAndAreMeanedWhereTheirCornersLieOnTwoBones) {
-  Creature c;
-  c.model.Bones.Append(MakeBone("A", Held(0, 0, 0)));
-  c.model.Bones.Append(MakeBone("B", Held(5, 0, 0)));
+  PoseCreature c;
+  c.model.Bones.Append(PosedBone("A", Held(0, 0, 0)));
+  c.model.Bones.Append(PosedBone("B", Held(5, 0, 0)));
   c.Vertex(Held(1, 0, 0), 1, Held(0, 1, 0));
   c.Vertex(Held(0, 1, 0), 1, Held(0, 1, 0));
   c.Vertex(Held(6, 0, 0), 2, Held(0, 1, 0));
@@ -124,10 +124,10 @@ TEST(Pose, NormalsTurnWithTheirVertexAndAreMeanedWhereTheirCornersLieOnTwoBones)
 }
 
 TEST(Pose, TurnsAddUpAlongAChainAndABoneWithoutAParentMovesAlone) {
-  Creature c;
-  c.model.Bones.Append(MakeBone("Thigh", Held(0, 0, 0)));
-  c.model.Bones.Append(MakeBone("Shin", Held(1, 0, 0), 1));
-  c.model.Bones.Append(MakeBone("Loose", Held(3, 0, 0)));
+  PoseCreature c;
+  c.model.Bones.Append(PosedBone("Thigh", Held(0, 0, 0)));
+  c.model.Bones.Append(PosedBone("Shin", Held(1, 0, 0), 1));
+  c.model.Bones.Append(PosedBone("Loose", Held(3, 0, 0)));
   const int32_t onThigh = c.Vertex(Held(1, 0, 0), 1);
   const int32_t onShin = c.Vertex(Held(2, 0, 0), 2);
   const int32_t onLoose = c.Vertex(Held(4, 0, 0), 3);
@@ -151,11 +151,11 @@ TEST(Pose, TurnsAddUpAlongAChainAndABoneWithoutAParentMovesAlone) {
 }
 
 TEST(Pose, ParentsThatAreNoBoneOrCloseALoopCountAsNone) {
-  Creature c;
-  c.model.Bones.Append(MakeBone("A", Held(0, 0, 0), 2));
-  c.model.Bones.Append(MakeBone("B", Held(1, 0, 0), 1));
-  c.model.Bones.Append(MakeBone("C", Held(2, 0, 0), 3));    // its own parent
-  c.model.Bones.Append(MakeBone("D", Held(3, 0, 0), 300));  // no such bone
+  PoseCreature c;
+  c.model.Bones.Append(PosedBone("A", Held(0, 0, 0), 2));
+  c.model.Bones.Append(PosedBone("B", Held(1, 0, 0), 1));
+  c.model.Bones.Append(PosedBone("C", Held(2, 0, 0), 3));    // its own parent
+  c.model.Bones.Append(PosedBone("D", Held(3, 0, 0), 300));  // no such bone
   for (int16_t b = 1; b <= 4; ++b) c.Vertex(Held(b, 1, 0), b);
   Pose pose;
   for (int16_t b = 1; b <= 4; ++b) pose.SetTurn(b, FileAxesRotation(0, 0, 180));
@@ -169,8 +169,8 @@ TEST(Pose, ParentsThatAreNoBoneOrCloseALoopCountAsNone) {
 }
 
 TEST(Pose, TheBindPoseAndFourQuarterTurnsLeaveTheModelAsItIs) {
-  Creature c;
-  c.model.Bones.Append(MakeBone("Hip", Held(0.25f, 0.5f, 1)));
+  PoseCreature c;
+  c.model.Bones.Append(PosedBone("Hip", Held(0.25f, 0.5f, 1)));
   c.Vertex(Held(1.5f, -0.75f, 2), 1, Held(0.6f, 0.8f, 0));
   c.Face(1, 1, 1);
   EXPECT_EQ(c.Posed(Pose{}), c.model);
@@ -183,10 +183,10 @@ TEST(Pose, TheBindPoseAndFourQuarterTurnsLeaveTheModelAsItIs) {
 }
 
 TEST(Pose, TheShadowSkinPosesWithItsOwnBonesTurnedLikeTheirTwins) {
-  Creature c;
-  c.model.Bones.Append(MakeBone("Tail01", Held(0, 0, 0)));
-  c.model.Bones.Append(MakeBone("$J$Tail01", Held(0, 0, 1)));
-  c.model.Bones.Append(MakeBone("Other02", Held(0, 0, 0)));
+  PoseCreature c;
+  c.model.Bones.Append(PosedBone("Tail01", Held(0, 0, 0)));
+  c.model.Bones.Append(PosedBone("$J$Tail01", Held(0, 0, 1)));
+  c.model.Bones.Append(PosedBone("Other02", Held(0, 0, 0)));
   c.Vertex(Held(1, 0, 0), 1);
   Mesh shadow;
   shadow.Name = "$Skin";

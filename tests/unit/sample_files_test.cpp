@@ -51,7 +51,8 @@ int16_t Le16(const std::string& b, size_t at) {
 }
 bool PowerOfTwo(int32_t n) { return n >= 2 && (n & (n - 1)) == 0; }
 
-// The header fields the texture loader reads at their fixed offsets, and enough pixel bytes after them.
+// The header fields the texture loader reads at their fixed offsets, and enough pixel bytes after
+// them.
 TEST(SampleFiles, BitmapsCarryTheFieldsTheTextureLoaderReads) {
   Model model;
   ReadVhmText(model, ReadFile(KAV_SAMPLES "/raptor.vhm"), nullptr);
@@ -98,11 +99,11 @@ TEST(SampleFiles, BitmapsCarryTheFieldsTheTextureLoaderReads) {
   EXPECT_EQ(opacityMaps, 1);
 }
 
-using Session = test::LoadSession;
+using SampleSession = test::LoadSession;
 
 TEST(SampleFiles, PresetThenSkinModelFileMakeTheSampleAgain) {
   // The New command loads the preset and then the skin model file into one model.
-  Session s;
+  SampleSession s;
   ASSERT_TRUE(s.Load(kRoot + "/resources/presets/raptor.preset"));
   EXPECT_EQ(s.TheModel.MeshCount(), 0);
   EXPECT_EQ(s.TheModel.MaterialCount(), 0);

@@ -25,21 +25,21 @@ namespace {
 
 const std::string kSample = KAV_SAMPLES "/raptor.vhm";
 
-using Loaded = test::LoadSession;
+using LoadedSample = test::LoadSession;
 
 class SampleModel : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    loaded_ = new Loaded;
+    loaded_ = new LoadedSample;
     loadedOk_ = loaded_->Load(kSample);
   }
   static void TearDownTestSuite() { delete loaded_; }
   const Model& M() const { return loaded_->TheModel; }
 
-  static Loaded* loaded_;
+  static LoadedSample* loaded_;
   static bool loadedOk_;
 };
-Loaded* SampleModel::loaded_ = nullptr;
+LoadedSample* SampleModel::loaded_ = nullptr;
 bool SampleModel::loadedOk_ = false;
 
 // The name of a bone's left/right partner: "LThigh07" pairs with the "RThigh" bone, "$J$LThigh07"
@@ -299,7 +299,7 @@ TEST(SampleMaxModel, LoadsWithExactlyTheLargestLegalCounts) {
     ASSERT_EQ(std::fwrite(text.data(), 1, text.size(), f), text.size());
     std::fclose(f);
   }
-  Loaded loaded;
+  LoadedSample loaded;
   const bool ok = loaded.Load(file.string());
   std::filesystem::remove(file);
   ASSERT_TRUE(ok);

@@ -26,7 +26,7 @@ Mesh MeshOf(std::vector<Vec3> vertices, std::vector<Face> faces) {
   return m;
 }
 
-bool SameBits(const List1<Vec3>& a, const List1<Vec3>& b) {
+bool SameNormalBits(const List1<Vec3>& a, const List1<Vec3>& b) {
   return a.Count() == b.Count() &&
          std::memcmp(a.Raw().data(), b.Raw().data(), a.Raw().size() * sizeof(Vec3)) == 0;
 }
@@ -94,7 +94,7 @@ TEST(Normals, OnePassEqualsTheScanOverAllFacesBitForBit) {
     }
     Mesh m = MeshOf(vertices, faces);
     List1<Vec3> fast = VertexNormals(m);
-    EXPECT_TRUE(SameBits(fast, VertexNormalsLiteral(m))) << "round " << round;
+    EXPECT_TRUE(SameNormalBits(fast, VertexNormalsLiteral(m))) << "round " << round;
     for (const Vec3& n : fast)
       ASSERT_TRUE(std::isfinite(n.x) && std::isfinite(n.y) && std::isfinite(n.z));
   }

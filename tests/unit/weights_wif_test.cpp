@@ -31,7 +31,7 @@ std::string Hex(std::string_view hex) {
   return out;
 }
 
-std::vector<int16_t> Bones(const Model& model, int32_t mesh = 1) {
+std::vector<int16_t> SkinBones(const Model& model, int32_t mesh = 1) {
   return model.Meshes[mesh].VertexBones.Raw();
 }
 
@@ -86,7 +86,7 @@ TEST_F(WifFixture, SavingCutsALongNameAndReplacesALongerFile) {
   EXPECT_EQ(ui.Messages.back().Text,
             "Name of current mesh does not match weight information file.\nWould you like to "
             "continue?");
-  EXPECT_EQ(Bones(model), (std::vector<int16_t>{1, 1, 2, 0, 4, 2}));
+  EXPECT_EQ(SkinBones(model), (std::vector<int16_t>{1, 1, 2, 0, 4, 2}));
 }
 
 TEST_F(WifFixture, SaveReportsFailuresAndIgnoresAnInvalidMesh) {
@@ -170,7 +170,7 @@ TEST_F(WifFixture, EachHeaderCheckRefusesOrAsksAndNoStopsWithoutChange) {
     EXPECT_EQ(ui.Messages[0].Text, c.Message);
     EXPECT_EQ(ui.Messages[0].Icon, MsgIcon::Exclamation);
     EXPECT_EQ(choosers.WeightsShown, 0);
-    EXPECT_EQ(Bones(model), (std::vector<int16_t>{1, 1, 2, 0, 4, 2}));
+    EXPECT_EQ(SkinBones(model), (std::vector<int16_t>{1, 1, 2, 0, 4, 2}));
   }
 }
 
@@ -190,13 +190,13 @@ TEST_F(WifFixture, QuestionsComeInOrderAndYesToAllReachesTheChoice) {
   EXPECT_EQ(ui.Messages[1].Text.rfind("Number of bones", 0), 0u);
   EXPECT_EQ(ui.Messages[2].Text.rfind("Name of current mesh", 0), 0u);
   EXPECT_EQ(choosers.WeightsShown, 1);
-  EXPECT_EQ(Bones(model), (std::vector<int16_t>{1, 1, 2, 0, 4, 2}));  // cancelled choice
+  EXPECT_EQ(SkinBones(model), (std::vector<int16_t>{1, 1, 2, 0, 4, 2}));  // cancelled choice
 }
 
 TEST_F(WifFixture, ByIndexSkipsBonesTheModelLacksAndLogsThem) {
   std::string path = SavedWith({2, 9, -3, 0, 4, 5});
   EXPECT_TRUE(Load(path, WeightsMode::ByIndex));
-  EXPECT_EQ(Bones(model), (std::vector<int16_t>{2, 1, 2, 0, 4, 2}));
+  EXPECT_EQ(SkinBones(model), (std::vector<int16_t>{2, 1, 2, 0, 4, 2}));
   EXPECT_EQ(report.Lines,
             (std::vector<std::string>{"Cannot assign vertex 2 to bone 9, bone does not exist.",
                                       "Cannot assign vertex 6 to bone 5, bone does not exist."}));
@@ -215,10 +215,10 @@ TEST_F(WifFixture, RoundTripOnAReorderedMeshByIndexAndByPosition) {
   };
   reordered();
   EXPECT_TRUE(Load(path, WeightsMode::ByPosition));
-  EXPECT_EQ(Bones(model), (std::vector<int16_t>{2, 4, 0, 2, 1, 1}));
+  EXPECT_EQ(SkinBones(model), (std::vector<int16_t>{2, 4, 0, 2, 1, 1}));
   reordered();
   EXPECT_TRUE(Load(path, WeightsMode::ByIndex));
-  EXPECT_EQ(Bones(model), (std::vector<int16_t>{1, 1, 2, 0, 4, 2}));
+  EXPECT_EQ(SkinBones(model), (std::vector<int16_t>{1, 1, 2, 0, 4, 2}));
   EXPECT_TRUE(report.Lines.empty());
   EXPECT_EQ(report.ShowCount, 0);
 }
@@ -238,7 +238,7 @@ TEST_F(WifFixture, ByPositionSetsEveryMatchLastRecordWinsAndNeverStoresBadBones)
                        Vec3{0.0021f, 0, 0}, Vec3{7, 7, 7}, Vec3{5, 5, 5}};
   EXPECT_TRUE(Load(path, WeightsMode::ByPosition));
   // Records 4 and 5 (bones 7 and -2) would match vertices 1 to 3 last, but are not stored.
-  EXPECT_EQ(Bones(model), (std::vector<int16_t>{2, 2, 2, 0, 3, 2}));
+  EXPECT_EQ(SkinBones(model), (std::vector<int16_t>{2, 2, 2, 0, 3, 2}));
   EXPECT_EQ(report.Lines,
             (std::vector<std::string>{"Cannot assign vertex 4 to bone 7, bone does not exist."}));
   EXPECT_EQ(report.ShowCount, 1);
@@ -252,7 +252,7 @@ TEST_F(WifFixture, AShortFileIsReadToItsLastWholeRecordOnly) {
     model = CreatureModel();
     report.Lines.clear();
     EXPECT_TRUE(Load(path, mode));
-    EXPECT_EQ(Bones(model), (std::vector<int16_t>{4, 4, 2, 0, 4, 2}));
+    EXPECT_EQ(SkinBones(model), (std::vector<int16_t>{4, 4, 2, 0, 4, 2}));
     EXPECT_EQ(report.Lines, (std::vector<std::string>{"The weights file ends after 2 of 6 "
                                                       "records; the other vertices keep their "
                                                       "bones."}));
@@ -273,7 +273,7 @@ TEST_F(WifFixture, AFileCutInsideItsHeaderIsRefusedOrReported) {
     EXPECT_EQ(ui.Messages.back().Text.rfind("Runtime error in LoadWeights\n", 0), 0u);
   }
   EXPECT_NE(ui.Messages.back().Text.find("pipe.wif\": not an ordinary file"), std::string::npos);
-  EXPECT_EQ(Bones(model), (std::vector<int16_t>{1, 1, 2, 0, 4, 2}));
+  EXPECT_EQ(SkinBones(model), (std::vector<int16_t>{1, 1, 2, 0, 4, 2}));
 }
 
 TEST_F(WifFixture, AnyBytesGiveOnlyBonesOfTheModel) {
@@ -287,7 +287,7 @@ TEST_F(WifFixture, AnyBytesGiveOnlyBonesOfTheModel) {
     std::string path = folder.Write("r.wif", bytes);
     ui.Answers.assign(4, MsgAnswer::Yes);
     Load(path, random() % 2 ? WeightsMode::ByIndex : WeightsMode::ByPosition);
-    for (int16_t b : Bones(model)) ASSERT_TRUE(b >= 0 && b <= model.BoneCount()) << round;
+    for (int16_t b : SkinBones(model)) ASSERT_TRUE(b >= 0 && b <= model.BoneCount()) << round;
   }
 }
 
@@ -302,7 +302,7 @@ TEST_F(WifFixture, LoadButtonAsksAgainForAMissingFile) {
   ASSERT_EQ(ui.Messages.size(), 1u);
   EXPECT_EQ(ui.Messages[0].Text, "File does not exist.");
   EXPECT_EQ(dialogPath, path);
-  EXPECT_EQ(Bones(model), (std::vector<int16_t>(6, 4)));
+  EXPECT_EQ(SkinBones(model), (std::vector<int16_t>(6, 4)));
   EXPECT_EQ(edit.VertexChanges().size(), 5u);
 
   // Cancel changes nothing, not even the dialog path.

@@ -56,8 +56,9 @@ TEST(WholeFileInjected, EveryFailingCallLeavesTheOldOrTheNewFile) {
         EXPECT_TRUE(now == (exists ? "old" : "none") || now == "new") << now;
       }
       // A failed removal leaves its hidden file; nothing else may stay.
-      if (calls.Failed != "unlink")
+      if (calls.Failed != "unlink") {
         EXPECT_EQ(FolderNames(folder.Path()).size(), now == "none" ? 0u : 1u);
+      }
       ASSERT_LT(k, 100);
     }
     EXPECT_GE(failures, 3);  // at least the create, the write and the rename
@@ -87,8 +88,9 @@ TEST(WholeFileInjected, ASetIsAllOldOrAllNew) {
       EXPECT_EQ(nowA + nowB, "old aold b") << error;
     }
     // A failed removal leaves its hidden file; nothing else may stay.
-    if (calls.Failed != "unlink")
+    if (calls.Failed != "unlink") {
       EXPECT_EQ(FolderNames(folder.Path()), (std::vector<std::string>{"a.gltf", "b.png"}));
+    }
     if (calls.Failed.empty()) break;
     ASSERT_LT(k, 100);
   }
