@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "model/model.h"
+#include "weights/point3.h"
 #include "platform/list1.h"
 #include "weights/edit_state.h"
 
@@ -25,10 +26,6 @@ struct Rotation {
 
 Rotation operator*(const Rotation& a, const Rotation& b);  // b first, then a
 Rotation Transposed(const Rotation& r);                    // the inverse of a rotation
-
-struct Point3 {
-  double x = 0, y = 0, z = 0;
-};
 
 Point3 Turned(const Rotation& r, const Point3& p);
 

@@ -7,12 +7,9 @@
 #include <vector>
 
 #include "model/model.h"
+#include "weights/point3.h"
 
 namespace kav {
-
-struct Point3 {
-  double x = 0, y = 0, z = 0;
-};
 
 class SegmentOcclusion {
  public:

@@ -236,9 +236,9 @@ TEST(SampleCreature, CornersNamedByTheVertexIndexOrOtherwiseDrawTheSameFrame) {
         f.TexCoordIndex[corner] = static_cast<int16_t>(f.TexCoordIndex[corner] + texCoords);
       }
   const std::vector<uint8_t> separate = EditingFrame(c, DrawPath::Arrays);
-  EXPECT_GT(Coloured(shared), kW * kH / 100) << "the comparison saw the creature";
+  EXPECT_GT(Coloured(shared), kSampleW * kSampleH / 100) << "the comparison saw the creature";
   EXPECT_EQ(Differing(shared, separate), 0);
-  EXPECT_LE(Differing(separate, EditingFrame(c, DrawPath::Immediate)), kW * kH / 1000);
+  EXPECT_LE(Differing(separate, EditingFrame(c, DrawPath::Immediate)), kSampleW * kSampleH / 1000);
 }
 
 // The arrays a frame keeps for the next one follow every change of the mesh: after new bones,
