@@ -8,6 +8,10 @@
 namespace kav {
 namespace {
 
+// A link leaving a one-chain bone more than 45 degrees off its chain costs half as much again.
+constexpr double kSidewaysCosine = 0.70710678118654752;
+constexpr double kSidewaysCost = 1.5;
+
 double Distance(const Vec3& a, const Vec3& b) {
   const double dx = static_cast<double>(a.x) - b.x, dy = static_cast<double>(a.y) - b.y,
                dz = static_cast<double>(a.z) - b.z;
@@ -114,7 +118,32 @@ double LinkCost(const Model& model, const std::vector<int16_t>& parent, int16_t 
       (ix * (static_cast<double>(c.x) - q.x) + iy * (static_cast<double>(c.y) - q.y) +
        iz * (static_cast<double>(c.z) - q.z)) /
       (il * d);
-  return d * (1 + std::max(0.0, -cosine));
+  double cost = d * (1 + std::max(0.0, -cosine));
+  // A bone that so far carries one chain (a femur with its shin) is not where a rigger hangs a
+  // bone that leaves it sideways (the next leg's femur beside it on the body's rim): that bone
+  // belongs on the body the chains start from. A bone of the centre line branching off to a side
+  // (an arm off the chest) is the usual branch and pays nothing.
+  int children = 0;
+  double straightest = -2;
+  for (size_t k = 1; k < parent.size(); ++k) {
+    if (parent[k] != candidate) continue;
+    ++children;
+    const Vec3& o = model.Bones[k].Position;
+    const double ox = static_cast<double>(o.x) - q.x, oy = static_cast<double>(o.y) - q.y,
+                 oz = static_cast<double>(o.z) - q.z;
+    const double ol = std::sqrt(ox * ox + oy * oy + oz * oz);
+    if (ol > 0)
+      straightest = std::max(straightest, (ox * (static_cast<double>(c.x) - q.x) +
+                                           oy * (static_cast<double>(c.y) - q.y) +
+                                           oz * (static_cast<double>(c.z) - q.z)) /
+                                              (ol * d));
+  }
+  auto aside = [](const Vec3& p) {
+    return std::abs(p.x) > 1e-3f * (std::abs(p.y) + std::abs(p.z) + 1);
+  };
+  if (children == 1 && straightest < kSidewaysCosine && (aside(q) || !aside(c)))
+    cost *= kSidewaysCost;
+  return cost;
 }
 
 // Prim's growth over the bones: each step hangs the unjoined top bone nearest to a joined

@@ -653,6 +653,32 @@ TEST(SkeletonTree, InfersTheTrunkAsTheContinuationAndHangsBranchesWhereTheyRise)
   EXPECT_EQ(grown.Parent[6], 2);
 }
 
+TEST(SkeletonTree, LegsOnABodysRimHangOnTheBodyNotOnEachOther) {
+  // A spider's body with two legs on each side: the second leg's first joint lies nearer to
+  // the first leg's first joint, beside it on the rim, than to the body's centre. The first
+  // leg's femur already carries its shin; the second leg leaves it sideways, and a rigger hangs
+  // it on the body.
+  Model model;
+  model.Bones.Append(MakeBone("Body01", {0, 0, 0}));
+  const float sides[2] = {-1, 1};
+  int number = 2;
+  for (float side : sides)
+    for (float y : {0.1f, -0.1f}) {
+      const std::string n = (side < 0 ? "L" : "R") + std::string(y > 0 ? "Front" : "Rear");
+      model.Bones.Append(MakeBone(n + "Femur" + (number < 10 ? "0" : "") + std::to_string(number),
+                                  {side * 0.3f, y, 0}));
+      ++number;
+      model.Bones.Append(MakeBone(n + "Tibia" + (number < 10 ? "0" : "") + std::to_string(number),
+                                  {side * 0.5f, y * 2, 0.2f}));
+      ++number;
+    }
+  const SkeletonTree tree = BuildSkeletonTree(model, {});
+  for (int16_t b = 2; b <= model.BoneCount(); b += 2) {
+    EXPECT_EQ(tree.Parent[b], 1) << model.Bones[b].Name;
+    EXPECT_EQ(tree.Parent[b + 1], b) << model.Bones[b + 1].Name;
+  }
+}
+
 TEST(SkeletonTree, NumberedSidesMirrorEachOther) {
   // The left leg is numbered before the centre's tail, the right leg after it: the right leg
   // may not hang on the tail's tip, which its left partner could not.
