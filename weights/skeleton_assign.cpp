@@ -35,6 +35,26 @@ constexpr double kJointRingSlack = 0.01;
 // Walking up a tree that is one: no chain is longer than the bones there can be.
 constexpr int kMaxListEntriesGuard = 32768;
 
+// How many of a set of points follow each bone, in the order the bones were met.
+using BoneTally = std::vector<std::pair<int16_t, int32_t>>;
+
+void Count(BoneTally& tally, int16_t bone) {
+  auto it = std::find_if(tally.begin(), tally.end(), [&](auto& t) { return t.first == bone; });
+  if (it == tally.end())
+    tally.push_back({bone, 1});
+  else
+    ++it->second;
+}
+
+// The bone counted most, the lower bone among equals; the tally holds at least one bone.
+BoneTally::const_iterator MostCounted(const BoneTally& tally) {
+  auto best = tally.begin();
+  for (auto it = tally.begin(); it != tally.end(); ++it)
+    if (it->second > best->second || (it->second == best->second && it->first < best->first))
+      best = it;
+  return best;
+}
+
 Point3 Sub(const Point3& a, const Point3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 Point3 Add(const Point3& a, const Point3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 Point3 Scale(const Point3& a, double s) { return {a.x * s, a.y * s, a.z * s}; }
@@ -737,7 +757,7 @@ class Assigner {
     const EdgeRings& rings = rings_;
     if (rings.Rings.empty()) return;
     std::vector<int16_t> ringBone(rings.Rings.size(), 0);
-    std::vector<std::pair<int16_t, int32_t>> tally;
+    BoneTally tally;
     for (size_t r = 0; r < rings.Rings.size(); ++r) {
       tally.clear();
       int32_t total = 0;
@@ -745,17 +765,10 @@ class Assigner {
         const int16_t b = label[static_cast<size_t>(g)];
         if (b == 0) continue;
         ++total;
-        auto it = std::find_if(tally.begin(), tally.end(), [&](auto& t) { return t.first == b; });
-        if (it == tally.end())
-          tally.push_back({b, 1});
-        else
-          ++it->second;
+        Count(tally, b);
       }
       if (tally.empty()) continue;
-      auto best = tally.begin();
-      for (auto it = tally.begin(); it != tally.end(); ++it)
-        if (it->second > best->second || (it->second == best->second && it->first < best->first))
-          best = it;
+      const auto best = MostCounted(tally);
       if (kRingShareDenominator * best->second >= kRingShareNumerator * total)
         ringBone[r] = best->first;
     }
@@ -858,23 +871,16 @@ class Assigner {
   // group's own bone (the group counting for its own).
   void Smooth(std::vector<int16_t>& label) const {
     std::vector<int16_t> next = label;
-    std::vector<std::pair<int16_t, int32_t>> tally;
+    BoneTally tally;
     for (int32_t k = 0; k < groups_.Count; ++k) {
       if (label[k] == 0) continue;
       tally.assign(1, {label[k], 1});
       for (int32_t i = groups_.NeighbourStart[k]; i < groups_.NeighbourStart[k + 1]; ++i) {
         const int16_t b = label[static_cast<size_t>(groups_.Neighbours[i])];
         if (b == 0) continue;
-        auto it = std::find_if(tally.begin(), tally.end(), [&](auto& t) { return t.first == b; });
-        if (it == tally.end())
-          tally.push_back({b, 1});
-        else
-          ++it->second;
+        Count(tally, b);
       }
-      auto best = tally.begin();
-      for (auto it = tally.begin(); it != tally.end(); ++it)
-        if (it->second > best->second || (it->second == best->second && it->first < best->first))
-          best = it;
+      const auto best = MostCounted(tally);
       if (best->second > tally.front().second) next[k] = best->first;
     }
     label = std::move(next);
@@ -924,27 +930,20 @@ class Assigner {
     for (size_t i = 0; i < largest.size(); ++i)
       if (i == 0 || largest[i].first != largest[i - 1].first) kept[largest[i].second] = 1;
     // Each island's border tally.
-    std::vector<std::vector<std::pair<int16_t, int32_t>>> border(regionSize.size());
+    std::vector<BoneTally> border(regionSize.size());
     for (int32_t k = 0; k < groups_.Count; ++k) {
       if (region[k] < 0 || kept[region[k]]) continue;
       auto& tally = border[region[k]];
       for (int32_t i = groups_.NeighbourStart[k]; i < groups_.NeighbourStart[k + 1]; ++i) {
         const int16_t b = label[static_cast<size_t>(groups_.Neighbours[i])];
         if (b == 0 || b == label[k]) continue;
-        auto it = std::find_if(tally.begin(), tally.end(), [&](auto& t) { return t.first == b; });
-        if (it == tally.end())
-          tally.push_back({b, 1});
-        else
-          ++it->second;
+        Count(tally, b);
       }
     }
     std::vector<int16_t> to(regionSize.size(), 0);
     for (size_t id = 0; id < regionSize.size(); ++id) {
       if (kept[id] || border[id].empty()) continue;
-      auto best = border[id].begin();
-      for (auto it = border[id].begin(); it != border[id].end(); ++it)
-        if (it->second > best->second || (it->second == best->second && it->first < best->first))
-          best = it;
+      const auto best = MostCounted(border[id]);
       to[id] = best->first;
     }
     bool changed = false;
